@@ -1,0 +1,7 @@
+#include "engine/audio/AudioEngine.h"
+
+namespace engine {
+
+void AudioEngine::Update() {}
+
+} // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Behaviour attached to a SceneObject. The object owns its components; a borrowed Component*
+// stays valid until the end of the frame in which the component or its object is destroyed.
+//
+// Hooks, all protected and empty by default (the Scene drives them; see Scene.h for the order):
+//   Awake            once, when the component first exists in an active object of a live scene
+//   OnEnable         each time it becomes active and enabled (right after Awake the first time)
+//   Start            once, at the start of the first frame in which it is active and enabled
+//   Update           every frame while active and enabled (frame step 4)
+//   LateUpdate       every frame while active and enabled, after animation and physics (step 8)
+//   OnDisable        each time it stops being active and enabled, and before OnDestroy
+//   OnApplicationPause(paused), OnApplicationFocus(focused)   window or platform events
+//   OnDestroy        once, when it is removed at the end of the frame (only if it was awoken)
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Engine;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *owner; }
+    Scene& GetScene() const;
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return enabledSelf; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed; }
+
+    // Calls one of this component's own methods after delay seconds of scaled time.
+    template <class T>
+    void Invoke(void (T::*method)(), float delay) {
+        AddInvoke(MethodKey::Of(method), delay, 0.0f, [this, method] { (static_cast<T*>(this)->*method)(); });
+    }
+    template <class T>
+    void InvokeRepeating(void (T::*method)(), float delay, float repeatRate) {
+        AddInvoke(MethodKey::Of(method), delay, repeatRate, [this, method] { (static_cast<T*>(this)->*method)(); });
+    }
+    template <class T>
+    void CancelInvoke(void (T::*method)()) {
+        CancelInvokeKey(MethodKey::Of(method));
+    }
+    template <class T>
+    bool IsInvoking(void (T::*method)()) const {
+        return IsInvokingKey(MethodKey::Of(method));
+    }
+    void CancelInvoke();
+    bool IsInvoking() const;
+
+    // Routines stop when the component is destroyed or its object is deactivated.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    void AddInvoke(MethodKey key, float delay, float repeatRate, std::function<void()> call);
+    void CancelInvokeKey(const MethodKey& key);
+    bool IsInvokingKey(const MethodKey& key) const;
+    Scheduler& GetScheduler() const;
+
+    SceneObject* owner = nullptr;
+    bool enabledSelf = true;
+    bool awoken = false;
+    bool started = false;
+    bool live = false; // OnEnable has run and OnDisable has not since
+    bool destroyed = false;
+};
+
+} // namespace engine

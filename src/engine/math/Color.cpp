@@ -1,0 +1,37 @@
+#include "engine/math/Color.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+} // namespace
+
+std::optional<Color> Color::FromHex(std::string_view hex) {
+    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    std::uint8_t bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+        const int hi = HexDigit(hex[i * 2]);
+        const int lo = HexDigit(hex[i * 2 + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+std::uint32_t Color::ToRgba8() const {
+    return (std::uint32_t{ToByte(r)} << 24) | (std::uint32_t{ToByte(g)} << 16) | (std::uint32_t{ToByte(b)} << 8) |
+           std::uint32_t{ToByte(a)};
+}
+
+} // namespace engine

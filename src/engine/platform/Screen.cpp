@@ -1,0 +1,7 @@
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+Screen::State Screen::state{};
+
+} // namespace engine

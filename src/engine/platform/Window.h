@@ -1,0 +1,49 @@
+#pragma once
+// The desktop window: an SDL window with a 2D renderer, and the event pump that feeds Input and
+// reports application events. The game's logical resolution is 1280 pixels wide (the width the
+// scene asks for through Screen::SetResolution); the height follows the window's aspect.
+// Screen::Width/Height and every input position are in these logical pixels, y up.
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class DrawList;
+
+class Window {
+public:
+    struct Events {
+        bool quitRequested = false;
+        bool pauseChanged = false; // minimised or restored
+        bool paused = false;
+        bool focusChanged = false;
+        bool focused = true;
+    };
+
+    // nullptr, with a logged error, when no display can be opened.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains the platform's events: pointer and keys go to Input (mapped to logical pixels),
+    // resizes update Screen, the rest is returned.
+    Events PollEvents();
+    // Draws the list and shows it.
+    void Present(const DrawList& list, Color clearColor);
+    void SetVSync(bool enabled);
+    // Text input for input fields (the on-screen keyboard on a phone).
+    void SetTextInputActive(bool active);
+
+    int LogicalWidth() const;
+    int LogicalHeight() const;
+
+private:
+    Window();
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "engine/math/Color.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Drawable {
+public:
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Texture> texture;
+    Color color = Color::White(); // multiplies the vertex colours
+    int sortingOrder = 0;
+    bool additive = false;
+
+    void Submit(DrawList& list, const Camera& camera) override;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Simple particle system: bursts and a rate, lifetime, start speed in a cone, gravity, start
+// colour, colour and size over lifetime. Particles live in world space once emitted. Simulated
+// in LateUpdate on scaled time; drawn as coloured quads (or the sprite when one is set).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/math/Color.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class ParticleSystem : public Drawable {
+public:
+    struct Burst {
+        float time = 0.0f; // seconds after Play
+        int count = 10;
+    };
+
+    // Settings.
+    float duration = 1.0f;
+    bool looping = false;
+    bool playOnAwake = false;
+    float startLifetimeMin = 0.5f, startLifetimeMax = 1.0f;
+    float startSpeedMin = 1.0f, startSpeedMax = 3.0f;
+    float startSizeMin = 0.05f, startSizeMax = 0.1f;
+    Color startColor = Color::White();
+    Color startColorAlt = Color::White(); // each particle picks a colour between the two
+    Vector3 direction{0, 1, 0};           // centre of the emission cone, in the object's space
+    float spreadDegrees = 30.0f;          // half angle of the cone
+    Vector3 gravity{0, -9.81f, 0};        // world units per second squared
+    float emissionRate = 0.0f;            // particles per second while playing
+    std::vector<Burst> bursts;
+    Color endColor = Color::White().WithAlpha(0.0f); // colour over lifetime: start -> end
+    float endSizeFactor = 1.0f;                      // size over lifetime: 1 -> this
+    int maxParticles = 256;
+    int sortingOrder = 0;
+    std::shared_ptr<const Sprite> sprite;
+
+    void Play();
+    // Stops emitting; existing particles finish their lives unless clear is set.
+    void Stop(bool clear = false);
+    void Clear();
+    bool IsPlaying() const;
+    bool IsEmitting() const { return emitting; }
+    int ParticleCount() const { return static_cast<int>(particles.size()); }
+    // Immediately emits count particles.
+    void Emit(int count);
+
+    void Submit(DrawList& list, const Camera& camera) override;
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    struct Particle {
+        Vector3 position;
+        Vector3 velocity;
+        Color color;
+        float size;
+        float age;
+        float lifetime;
+    };
+    void Simulate(float deltaTime);
+
+    std::vector<Particle> particles;
+    float playTime = 0.0f;
+    float emitAccumulator = 0.0f;
+    std::size_t nextBurst = 0;
+    bool emitting = false;
+    RandomStream random{7};
+};
+
+} // namespace engine

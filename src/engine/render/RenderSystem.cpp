@@ -1,0 +1,7 @@
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void RenderSystem::Present() {}
+
+} // namespace engine

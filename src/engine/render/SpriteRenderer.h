@@ -1,0 +1,25 @@
+#pragma once
+// Draws a sprite (or a plain coloured rectangle when the sprite has no texture) at its object,
+// following the object's world transform.
+#include <memory>
+
+#include "engine/math/Color.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Drawable {
+public:
+    std::shared_ptr<const Sprite> sprite;
+    Color color = Color::White();
+    bool flipX = false;
+    bool flipY = false;
+    int sortingOrder = 0;
+    // Used when there is no sprite: a coloured rectangle of this size around the object.
+    Vector2 size{1, 1};
+
+    void Submit(DrawList& list, const Camera& camera) override;
+};
+
+} // namespace engine

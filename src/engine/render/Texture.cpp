@@ -1,0 +1,21 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<std::uint64_t> nextTextureId{1};
+}
+
+Texture::Texture(int textureWidth, int textureHeight, std::vector<std::uint32_t> rgbaPixels)
+    : width(textureWidth), height(textureHeight), pixels(std::move(rgbaPixels)), id(nextTextureId++) {
+    pixels.resize(static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0));
+}
+
+void Texture::SetPixels(std::vector<std::uint32_t> rgbaPixels) {
+    pixels = std::move(rgbaPixels);
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    ++revision;
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/runtime/Engine.h"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settings& engineSettings)
+    : options(engineOptions),
+      store(keyValueStore),
+      settings(engineSettings),
+      physics(std::make_unique<PhysicsWorld>()),
+      animation(std::make_unique<AnimationSystem>()),
+      render(std::make_unique<RenderSystem>()),
+      ui(std::make_unique<UiSystem>()),
+      audio(std::make_unique<AudioEngine>()) {
+    if (current) throw std::logic_error("only one Engine may exist at a time");
+    current = this;
+    scene.SetEngine(this);
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(options.seed);
+}
+
+Engine::~Engine() {
+    scene.Clear();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::LoadScene(std::function<void(Scene&)> sceneBuilder) {
+    builder = std::move(sceneBuilder);
+    scene.Clear();
+    ++loadCount;
+    scene.Build(builder);
+    if (store.HasPendingChanges()) store.Flush();
+}
+
+void Engine::Reload() {
+    reloadRequested = false;
+    Log::Info("[Engine] reloading the scene");
+    // The time scale belongs to the scene that set it.
+    Time::SetTimeScale(1.0f);
+    LoadScene(builder);
+}
+
+void Engine::Step(float unscaledDelta, double realtimeNow) {
+    simulatedClock += unscaledDelta;
+    Time::Advance(unscaledDelta, realtimeNow < 0.0 ? simulatedClock : realtimeNow); // 1
+    Input::BeginFrame();                                                          // 2
+    ui->RouteInput();
+    scene.RunStarts();                        // 3
+    scene.RunUpdates();                       // 4
+    scene.GetScheduler().Tick();              // 5
+    animation->Step(Time::DeltaTime());       // 6
+    physics->Step(Time::DeltaTime());         // 7
+    scene.RunLateUpdates();                   // 8
+    if (!options.headless) render->Present(); // 9
+    audio->Update();
+    scene.RemoveDestroyed();                     // 10
+    if (store.HasPendingChanges()) store.Flush(); // 11
+    if (reloadRequested && builder) Reload();    // 12
+}
+
+void Engine::SetPaused(bool paused) {
+    scene.SendApplicationPause(paused);
+    audio->SetPausedByApplication(paused);
+    if (paused && store.HasPendingChanges()) store.Flush();
+}
+
+void Engine::SetFocused(bool focused) { scene.SendApplicationFocus(focused); }
+
+} // namespace engine

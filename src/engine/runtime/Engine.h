@@ -1,0 +1,99 @@
+#pragma once
+// The engine: one scene, its subsystems, and the frame. One Engine exists at a time; game code
+// reaches it through Engine::Current() (or Component::GetEngine()).
+//
+// One frame (Step), in this order:
+//   1  Time advances (scaled by the time scale, unscaled, frame count)
+//   2  input: touches that began this frame, pointer state, typed text; then the user interface
+//      routes them (button clicks, drags); every touch still reaches Input::Touches()
+//   3  Start for components that have not started yet
+//   4  Update of every enabled component, in scene order
+//   5  due timed invocations, then routines that are due to resume
+//   6  animation state advance and skeleton pose; animation events are delivered here
+//   7  physics step (fixed rate inside the frame)
+//   8  LateUpdate of every enabled component
+//   9  render (skipped headless) and audio parameters pushed to the backend
+//  10  objects and components destroyed this frame are removed
+//  11  the store flushes if anything changed this frame
+//  12  a requested scene reload is applied (destroy everything, build again)
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class KeyValueStore;
+class Settings;
+class PhysicsWorld;
+class AnimationSystem;
+class RenderSystem;
+class UiSystem;
+class AudioEngine;
+
+class Engine {
+public:
+    struct Options {
+        bool headless = true;
+        std::uint32_t seed = 1;
+    };
+
+    // The store and settings are borrowed and must outlive the engine.
+    Engine(Options options, KeyValueStore& store, const Settings& settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine; there is exactly one while a game or test runs.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Scene& GetScene() { return scene; }
+    KeyValueStore& Store() { return store; }
+    const Settings& GetSettings() const { return settings; }
+    bool Headless() const { return options.headless; }
+    PhysicsWorld& Physics() { return *physics; }
+    AnimationSystem& Animation() { return *animation; }
+    RenderSystem& Render() { return *render; }
+    UiSystem& Ui() { return *ui; }
+    AudioEngine& Audio() { return *audio; }
+
+    // Builds the scene now with this builder and remembers it for reloads.
+    void LoadScene(std::function<void(Scene&)> builder);
+    // Queued: the scene is torn down and built again after the current frame.
+    void RequestReload() { reloadRequested = true; }
+    int LoadCount() const { return loadCount; }
+
+    // Runs one frame of unscaledDelta seconds. realtimeNow is the real clock (headless runs pass
+    // the simulated clock); a negative value means "the simulated clock".
+    void Step(float unscaledDelta, double realtimeNow = -1.0);
+
+    // Application events from the platform: sent to every live component. Pausing also flushes
+    // the store so nothing is lost while the game sits in the background.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+private:
+    void Reload();
+
+    Options options;
+    KeyValueStore& store;
+    const Settings& settings;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AnimationSystem> animation;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<AudioEngine> audio;
+    Scene scene; // after the subsystems: torn down first
+    std::function<void(Scene&)> builder;
+    double simulatedClock = 0.0;
+    int loadCount = 0;
+    bool reloadRequested = false;
+    bool quitRequested = false;
+};
+
+} // namespace engine

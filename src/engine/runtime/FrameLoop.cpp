@@ -1,0 +1,88 @@
+#include "engine/runtime/FrameLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+} // namespace
+
+RunSummary FrameLoop::RunHeadless(Engine& engine, double seconds, float frameTime) {
+    RunSummary summary;
+    const auto start = Clock::now();
+    // Count frames rather than summing floats so the frame count is exact.
+    const long long frames = static_cast<long long>(seconds / frameTime + 0.5);
+    for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        engine.Step(frameTime);
+        ++summary.frames;
+    }
+    summary.simulatedSeconds = summary.frames * static_cast<double>(frameTime);
+    summary.wallSeconds = SecondsSince(start);
+    engine.Store().Flush();
+    return summary;
+}
+
+RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds) {
+    RunSummary summary;
+    const auto start = Clock::now();
+    auto last = start;
+    engine.Render().AttachWindow(&window);
+    bool paused = false;
+    while (!engine.QuitRequested()) {
+        const Window::Events events = window.PollEvents();
+        if (events.quitRequested) break;
+        if (events.pauseChanged) {
+            paused = events.paused;
+            engine.SetPaused(paused);
+        }
+        if (events.focusChanged) engine.SetFocused(events.focused);
+        window.SetVSync(Screen::VSyncCount() > 0);
+
+        const auto now = Clock::now();
+        // A long stall (dragging the window, a debugger) must not become one huge step.
+        const float delta = static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), 0.1));
+        last = now;
+        if (paused) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        engine.Step(delta, SecondsSince(start));
+        ++summary.frames;
+        summary.simulatedSeconds += delta;
+        if (seconds > 0.0 && summary.simulatedSeconds >= seconds) break;
+
+        // Without vertical sync, hold the target frame rate ourselves.
+        const int target = Screen::TargetFrameRate();
+        if (Screen::VSyncCount() == 0 && target > 0) {
+            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    engine.Render().AttachWindow(nullptr);
+    engine.Store().Flush();
+    summary.wallSeconds = SecondsSince(start);
+    return summary;
+}
+
+bool FrameLoop::Screenshot(Engine& engine, const std::filesystem::path& file, double at, int width, int height) {
+    Screen::SetSize(width, height);
+    RunHeadless(engine, at);
+    const bool ok = engine.Render().RenderToPng(file, width, height);
+    if (ok) Log::Info("[Screenshot] wrote " + file.string());
+    return ok;
+}
+
+} // namespace engine

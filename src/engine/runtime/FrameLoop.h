@@ -1,0 +1,33 @@
+#pragma once
+// The two ways to drive the engine's frames: headless at a fixed frame time as fast as the CPU
+// allows, or in a window on the real clock at the target frame rate.
+#include <filesystem>
+#include <functional>
+
+namespace engine {
+
+class Engine;
+class Window;
+
+struct RunSummary {
+    long long frames = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double FramesPerSecond() const { return wallSeconds > 0.0 ? frames / wallSeconds : 0.0; }
+};
+
+class FrameLoop {
+public:
+    static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
+
+    // Steps until `seconds` of unscaled time have been simulated or the game asks to quit.
+    static RunSummary RunHeadless(Engine& engine, double seconds, float frameTime = HeadlessFrameTime);
+    // Runs until the window closes, the game quits, or `seconds` pass (0: no limit). Pausing
+    // (minimising) and focus changes reach the game; leaving flushes the store.
+    static RunSummary RunWindowed(Engine& engine, Window& window, double seconds = 0.0);
+    // Simulates `at` seconds headless, then renders one frame offscreen to a PNG.
+    static bool Screenshot(Engine& engine, const std::filesystem::path& file, double at, int width = 1280,
+                           int height = 720);
+};
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#include "game/persistence/SaveLoadManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/localization/LanguageManager.h"
+
+namespace Korvan {
+
+void SaveLoadManager::Awake() {
+    instance = this;
+    ResetOutdatedSave(Store());
+    LoadMissionData();
+    LoadPlayerData();
+    LoadSettingsData();
+}
+
+void SaveLoadManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SaveLoadManager::OnApplicationPause(bool paused) {
+    if (paused) Store().Flush();
+}
+
+engine::KeyValueStore& SaveLoadManager::Store() const { return GetEngine().Store(); }
+
+void SaveLoadManager::ResetOutdatedSave(engine::KeyValueStore& store) {
+    if (store.GetString(ResetStringKey, "") == resetString) return;
+    store.DeleteAll();
+    store.SetString(ResetStringKey, resetString);
+}
+
+std::optional<nlohmann::json> SaveLoadManager::ReadRecord(const char* key) {
+    const std::string text = Store().GetString(key, "");
+    if (text.empty()) return std::nullopt;
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_discarded() && json.is_object()) return json;
+
+    // Keep what we could not read where nothing overwrites it, and start this record afresh.
+    std::string backupKey = std::string(key) + UnreadableSuffix;
+    for (int n = 2; Store().HasKey(backupKey); ++n) backupKey = std::string(key) + UnreadableSuffix + std::to_string(n);
+    Store().SetString(backupKey, text);
+    engine::Log::Error(std::string("[SaveLoadManager] stored ") + key + " is not a JSON record; kept it as " +
+                       backupKey + " and started that record fresh");
+    return std::nullopt;
+}
+
+void SaveLoadManager::LoadMissionData() {
+    if (auto json = ReadRecord(MissionDataKey)) {
+        missionData = json->get<MissionData>();
+    } else {
+        missionData = MissionData{};
+        missionData.Initialize();
+    }
+}
+
+void SaveLoadManager::LoadPlayerData() {
+    if (auto json = ReadRecord(PlayerDataKey)) {
+        playerData = json->get<PlayerSaveData>();
+    } else {
+        playerData = PlayerSaveData{};
+        playerData.Initialize();
+    }
+}
+
+void SaveLoadManager::LoadSettingsData() {
+    if (auto json = ReadRecord(SettingsDataKey)) {
+        settingsData = json->get<SettingsData>();
+    } else {
+        settingsData = SettingsData{};
+        settingsData.Initialize();
+    }
+    if (LanguageManager::instance) {
+        LanguageManager::instance->Initialize(settingsData.language);
+    } else {
+        engine::Log::Error("[SaveLoadManager] no LanguageManager in the scene before the saved records");
+    }
+}
+
+void SaveLoadManager::Write(const char* key, const std::string& text, std::optional<std::string>& lastSaved) {
+    if (lastSaved && *lastSaved == text) return;
+    lastSaved = text;
+    Store().SetString(key, text);
+}
+
+void SaveLoadManager::SavePlayerData() { Write(PlayerDataKey, nlohmann::json(playerData).dump(), lastSavedPlayerData); }
+
+void SaveLoadManager::SaveMissionData() {
+    Write(MissionDataKey, nlohmann::json(missionData).dump(), lastSavedMissionData);
+}
+
+void SaveLoadManager::SaveSettingsData() {
+    Write(SettingsDataKey, nlohmann::json(settingsData).dump(), lastSavedSettingsData);
+}
+
+bool SaveLoadManager::HasSavedGame() const { return Store().HasKey(PlayerDataKey); }
+
+} // namespace Korvan

@@ -1,0 +1,320 @@
+// What only the file-backed store has to get right: durability, damaged files, failures.
+#include "StoreTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::SqliteStore;
+using storetest::ReadBytes;
+using storetest::WriteBytes;
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetConsoleEnabled(false); }
+    void TearDown() override { Log::SetConsoleEnabled(true); }
+
+    fs::path File() const { return dir / "store.db"; }
+
+    // The moved-aside databases beside `file`, without their companion files.
+    static std::vector<fs::path> MovedAside(const fs::path& file) {
+        std::vector<fs::path> found;
+        for (const fs::path& p : storetest::FilesStartingWith(file.parent_path(), file.filename().string() + ".corrupt-")) {
+            const std::string name = p.filename().string();
+            const bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (!side) found.push_back(p);
+        }
+        return found;
+    }
+
+    storetest::TempDir dir;
+    engine::LogCapture log;
+};
+
+std::string PlayerJson() {
+    std::string json = "{\"coins\":1200,\"currentWeaponString\":\"dagger2\",\"stats\":[";
+    for (int i = 0; i < 13; ++i) json += (i ? "," : "") + std::to_string(i * 37);
+    return json + "],\"name\":\"\xe5\xae\x88\xe8\xad\xb7\"}";
+}
+
+TEST_F(SqliteStoreTest, CreatesMissingFoldersAndRunsInWalMode) {
+    const fs::path file = dir / "data" / "ronin-rush" / "store.db";
+    {
+        auto store = SqliteStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->File(), file);
+        store->SetInt("frameRateCapped", 1);
+        store->Flush();
+    }
+    EXPECT_TRUE(fs::is_regular_file(file));
+    storetest::RawConnection raw(file);
+    EXPECT_EQ(raw.Query("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'frameRateCapped'"), "1");
+    EXPECT_FALSE(log.Contains(Log::Level::Error, "[Store]"));
+}
+
+TEST_F(SqliteStoreTest, ClosingWritesWhatIsStillPending) {
+    {
+        auto store = SqliteStore::Open(File());
+        store->SetString("new_settingsData", "{\"language\":\"german\"}");
+        EXPECT_TRUE(store->HasPendingChanges());
+    }
+    auto reopened = SqliteStore::Open(File());
+    EXPECT_EQ(reopened->GetString("new_settingsData"), "{\"language\":\"german\"}");
+}
+
+TEST_F(SqliteStoreTest, FlushedValueSurvivesKillingTheProcess) {
+    const std::string json = PlayerJson();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = SqliteStore::Open(File());
+        if (!store->IsPersistent()) _exit(2);
+        store->SetString("new_playerData", json);
+        store->SetInt("storyLevel", 7);
+        store->Flush();
+        if (store->HasPendingChanges()) _exit(3);
+        store->SetInt("notFlushed", 1);
+        raise(SIGKILL); // no destructor, no close, no checkpoint
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with code " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = SqliteStore::Open(File());
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetString("new_playerData"), json);
+    EXPECT_EQ(store->GetInt("storyLevel"), 7);
+    EXPECT_FALSE(store->HasKey("notFlushed")) << "only flushed changes are promised to survive";
+    EXPECT_FALSE(log.Contains(Log::Level::Error, "[Store]"));
+}
+
+TEST_F(SqliteStoreTest, NanSurvivesReopen) {
+    {
+        auto store = SqliteStore::Open(File());
+        store->SetFloat("ambientTime", std::nanf(""));
+        store->SetFloat("inf", HUGE_VALF);
+    }
+    auto store = SqliteStore::Open(File());
+    EXPECT_TRUE(std::isnan(store->GetFloat("ambientTime", 1.0f)));
+    EXPECT_EQ(store->GetFloat("inf"), HUGE_VALF);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+};
+
+void FillStore(const fs::path& file) {
+    auto store = SqliteStore::Open(file);
+    for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+}
+
+const std::vector<DamageCase>& DamageCases() {
+    static const std::vector<DamageCase> cases = {
+        {"garbage bytes",
+         [](const fs::path& file) {
+             std::string bytes;
+             for (int i = 0; i < 8192; ++i) bytes += static_cast<char>((i * 131 + 7) % 256);
+             WriteBytes(file, bytes);
+         }},
+        {"text file", [](const fs::path& file) { WriteBytes(file, "coins=1200\nstoryLevel=7\n"); }},
+        {"table of another layout",
+         [](const fs::path& file) {
+             storetest::ExecSql(file, "CREATE TABLE prefs (id INTEGER PRIMARY KEY, data TEXT);"
+                                      "INSERT INTO prefs VALUES (1, 'x');");
+         }},
+        {"overwritten table page",
+         [](const fs::path& file) {
+             FillStore(file);
+             storetest::PatchBytes(file, 4096, std::string(4096, '\xa5'));
+         }},
+        {"truncated file",
+         [](const fs::path& file) {
+             FillStore(file);
+             fs::resize_file(file, 3 * 4096 + 100);
+         }},
+    };
+    return cases;
+}
+
+TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndReplacedByAFreshStore) {
+    for (const DamageCase& c : DamageCases()) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name / "store.db";
+        fs::create_directories(file.parent_path());
+        c.damage(file);
+        const std::string original = ReadBytes(file);
+        log.Clear();
+
+        auto store = SqliteStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->Keys().empty());
+
+        const std::vector<fs::path> moved = MovedAside(file);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(ReadBytes(moved[0]), original) << "the damaged file is kept byte for byte";
+        EXPECT_TRUE(log.Contains(Log::Level::Error, "[Store] " + file.string()));
+        EXPECT_TRUE(log.Contains(Log::Level::Error, moved[0].string()));
+
+        store->SetInt("coins", 5);
+        store.reset();
+        EXPECT_EQ(SqliteStore::Open(file)->GetInt("coins"), 5) << "the fresh store works";
+    }
+}
+
+TEST_F(SqliteStoreTest, MovedAsideNameIsNeverReused) {
+    WriteBytes(File(), "first broken file");
+    SqliteStore::Open(File()).reset();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(File().string() + suffix, ec);
+    WriteBytes(File(), "second broken file");
+    SqliteStore::Open(File()).reset();
+
+    const std::vector<fs::path> moved = MovedAside(File());
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(moved[0]), ReadBytes(moved[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first broken file", "second broken file"}));
+}
+
+TEST_F(SqliteStoreTest, CompanionFilesMoveWithTheDamagedFile) {
+    WriteBytes(File(), std::string(4096, 'x'));
+    WriteBytes(File().string() + "-wal", "stale log");
+    WriteBytes(File().string() + "-shm", "stale index");
+
+    auto store = SqliteStore::Open(File());
+    ASSERT_TRUE(store->IsPersistent());
+    const std::vector<fs::path> moved = MovedAside(File());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), "stale log");
+    // The shared-memory index is rebuilt from the log by SQLite; only its place matters.
+    EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
+
+    store->SetString("resetString", "v1124234");
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(File())->GetString("resetString"), "v1124234");
+}
+
+TEST_F(SqliteStoreTest, UnopenableLocationRunsInMemory) {
+    WriteBytes(dir / "blocker", "a file where a folder should be");
+    const fs::path file = dir / "blocker" / "store.db";
+
+    auto store = SqliteStore::Open(file);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "[Store]"));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, file.string()));
+
+    store->SetInt("coins", 3);
+    EXPECT_TRUE(store->HasPendingChanges());
+    store->Flush();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(store->GetInt("coins"), 3);
+    EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
+    {
+        auto store = SqliteStore::Open(File());
+        store->SetInt("coins", 900);
+    }
+    {
+        storetest::RawConnection other(File());
+        other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value; COMMIT;");
+        auto store = SqliteStore::Open(File());
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(log.Contains(Log::Level::Error, "[Store] cannot open " + File().string()));
+        EXPECT_TRUE(MovedAside(File()).empty()) << "a healthy file must not be moved aside";
+    }
+    auto store = SqliteStore::Open(File());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("coins"), 900);
+}
+
+TEST_F(SqliteStoreTest, FailedFlushKeepsChangesAndRetries) {
+    auto store = SqliteStore::Open(File());
+    store->SetInt("old", 1);
+    store->Flush();
+
+    {
+        storetest::RawConnection other(File());
+        other.Exec("BEGIN IMMEDIATE"); // holds the write lock
+        store->DeleteAll();
+        store->SetString("new_missionData", "{\"beltExamReady\":true}");
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            store->Flush();
+            EXPECT_TRUE(store->HasPendingChanges()) << "attempt " << attempt;
+        }
+        int errors = 0;
+        for (const auto& entry : log.Entries())
+            if (entry.level == Log::Level::Error && entry.message.starts_with("[Store] could not write")) ++errors;
+        EXPECT_EQ(errors, 3) << "logged at the 1st, 2nd and 4th attempt";
+        EXPECT_EQ(store->GetString("new_missionData"), "{\"beltExamReady\":true}");
+        other.Exec("ROLLBACK");
+    }
+
+    store->Flush();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(log.Contains(Log::Level::Info, "after 4 failed attempts"));
+    store.reset();
+
+    auto reopened = SqliteStore::Open(File());
+    EXPECT_FALSE(reopened->HasKey("old"));
+    EXPECT_EQ(reopened->GetString("new_missionData"), "{\"beltExamReady\":true}");
+}
+
+TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndLeftForLater) {
+    SqliteStore::Open(File()).reset();
+    struct RowCase {
+        const char* sql;
+        const char* key;
+    };
+    const std::vector<RowCase> bad = {
+        {"('unknownKind', 9, 1)", "unknownKind"},
+        {"('intAsText', 1, 'abc')", "intAsText"},
+        {"('intTooBig', 1, 1099511627776)", "intTooBig"},
+        {"('floatAsText', 2, 'abc')", "floatAsText"},
+        {"('stringAsNumber', 3, 12)", "stringAsNumber"},
+        {"('kindAsText', 'int', 1)", "kindAsText"},
+    };
+    std::string sql = "INSERT INTO prefs (key, kind, value) VALUES ('good', 1, 5), ('floatAsInt', 2, 3)";
+    for (const RowCase& row : bad) sql += std::string(", ") + row.sql;
+    storetest::ExecSql(File(), sql);
+
+    auto store = SqliteStore::Open(File());
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(MovedAside(File()).empty());
+    EXPECT_EQ(store->GetInt("good"), 5);
+    EXPECT_EQ(store->GetFloat("floatAsInt"), 3.0f);
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"floatAsInt", "good"}));
+    for (const RowCase& row : bad) {
+        SCOPED_TRACE(row.key);
+        EXPECT_TRUE(log.Contains(Log::Level::Warning, std::string("\"") + row.key + "\""));
+    }
+
+    store->SetInt("unknownKind", 2);
+    store->DeleteKey("intAsText");
+    store.reset();
+    storetest::RawConnection raw(File());
+    EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'unknownKind'"), "2");
+    EXPECT_EQ(raw.Query("SELECT count(*) FROM prefs WHERE key = 'intAsText'"), "0");
+    EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'intTooBig'"), "1099511627776") << "kept untouched";
+}
+
+} // namespace
