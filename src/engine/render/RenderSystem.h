@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class Component;
 class Drawable;
 class Window;
 
@@ -26,8 +28,10 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
+    // Drawable does this itself in OnEnable / OnDisable; registering twice is harmless.
     void Register(Drawable* drawable);
     void Unregister(Drawable* drawable);
+    int DrawableCount() const { return static_cast<int>(drawables.size()); }
 
     // A colour laid over the whole world after it is drawn (alpha 0: none).
     void SetOverlayColor(Color color) { overlayColor = color; }
@@ -39,21 +43,37 @@ public:
     int AddScreenPass(ScreenPass pass);
     void RemoveScreenPass(int id);
 
-    // Collects this frame's draw list for a target of the given size in pixels.
+    // Collects this frame's draw list for a target of the given size in pixels: the view from
+    // Camera::main (no camera: no world), every live drawable's Submit in scene order, the
+    // overlay, then each screen pass in the order added. Screen batches are written in
+    // Screen::Width x Height pixels; a target of another size gets them scaled.
     void BuildFrame(DrawList& list, int width, int height);
 
     // The window to present to (borrowed; nullptr when headless).
     void AttachWindow(Window* target) { window = target; }
+    Window* AttachedWindow() const { return window; }
     // Step 9 of the frame: draw to the window, if attached.
     void Present();
     // Renders one frame offscreen at this size and writes it as PNG. False (logged) on failure.
     bool RenderToPng(const std::filesystem::path& file, int width, int height);
-    // Renders one frame offscreen into RGBA8 pixels (rows from the top).
+    // Renders one frame offscreen into pixels laid out like Texture's (0xRRGGBBAA, rows from
+    // the top); empty (logged) on failure. Sizes from 1 to 8192 pixels per side.
     std::vector<std::uint32_t> RenderToPixels(int width, int height);
 
+    // Batches drawn in the last rendered frame (world and screen).
     int DrawnBatchCount() const { return lastBatchCount; }
+    // The draw list of the last rendered frame.
+    const DrawList& LastFrame() const { return frame; }
 
 private:
+    struct Offscreen;
+    // Draws this frame into the offscreen surface; nullptr (logged) on failure.
+    Offscreen* RenderOffscreen(int width, int height);
+
+    // Keyed by the Component base, which is what the scene's order lists.
+    std::unordered_map<const Component*, Drawable*> registered;
+    std::vector<Drawable*> ordered; // scratch for BuildFrame
+    std::unique_ptr<Offscreen> offscreen;
     std::vector<Drawable*> drawables;
     std::vector<std::pair<int, ScreenPass>> screenPasses;
     int nextPassId = 1;

@@ -1,0 +1,163 @@
+#include "engine/render/SdlBackend.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Projection.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+constexpr int SweepInterval = 60;
+
+} // namespace
+
+SdlBackend::SdlBackend(SDL_Renderer* target) : renderer(target) {}
+
+SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
+    auto it = cache.find(texture->Id());
+    if (it != cache.end() && it->second.revision == texture->Revision()) return it->second.handle.get();
+    if (it == cache.end()) it = cache.emplace(texture->Id(), CachedTexture{}).first;
+    CachedTexture& entry = it->second;
+    entry.source = texture;
+    entry.revision = texture->Revision();
+    // Same size: update in place instead of making a new GPU texture.
+    int w = 0, h = 0;
+    if (!entry.handle || SDL_QueryTexture(entry.handle.get(), nullptr, nullptr, &w, &h) != 0 ||
+        w != texture->Width() || h != texture->Height()) {
+        entry.handle.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
+                                             texture->Width(), texture->Height()));
+        if (!entry.handle) {
+            Log::Error("[Render] cannot create a " + std::to_string(texture->Width()) + "x" +
+                       std::to_string(texture->Height()) + " texture: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(entry.handle.get(), SDL_ScaleModeLinear);
+    }
+    // RGBA8888 is a packed 32-bit format, so 0xRRGGBBAA words go up as they are.
+    if (SDL_UpdateTexture(entry.handle.get(), nullptr, texture->Pixels().data(), texture->Width() * 4) != 0) {
+        Log::Error(std::string("[Render] texture upload failed: ") + SDL_GetError());
+        entry.handle.reset();
+        return nullptr;
+    }
+    return entry.handle.get();
+}
+
+void SdlBackend::DropDeadTextures() {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.source.expired())
+            it = cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SdlBackend::SetBlend(SDL_Texture* texture, bool additive) {
+    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+}
+
+bool SdlBackend::Submit(const DrawBatch& batch, SDL_Texture* texture) {
+    if (indices.empty() || vertices.empty()) return false;
+    SetBlend(texture, batch.additive);
+    if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size())) != 0) {
+        Log::Warning(std::string("[Render] geometry rejected: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearColor) {
+    if (++framesSinceSweep >= SweepInterval) {
+        framesSinceSweep = 0;
+        DropDeadTextures();
+    }
+    const SDL_Color clear = ToSdl(clearColor);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    int drawn = 0;
+
+    // Copies a batch's triangles into the scratch index list, skipping any that point past the
+    // vertices or touch a vertex marked in `clipped`.
+    auto collectIndices = [this](const DrawBatch& batch, bool useClip) {
+        indices.clear();
+        const std::size_t count = batch.vertices.size();
+        auto keep = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            if (a >= count || b >= count || c >= count) {
+                if (!reportedBadIndices) {
+                    reportedBadIndices = true;
+                    Log::Warning("[Render] a batch has indices past its vertices; those triangles are skipped");
+                }
+                return;
+            }
+            if (useClip && (clipped[a] || clipped[b] || clipped[c])) return;
+            indices.push_back(static_cast<int>(a));
+            indices.push_back(static_cast<int>(b));
+            indices.push_back(static_cast<int>(c));
+        };
+        if (batch.indices.empty()) {
+            for (std::size_t i = 0; i + 2 < count; i += 3)
+                keep(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(i + 2));
+        } else {
+            for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3)
+                keep(batch.indices[i], batch.indices[i + 1], batch.indices[i + 2]);
+        }
+    };
+
+    if (list.view.hasCamera) {
+        const Projection projection = Projection::For(list.view.cameraPosition, list.view.fieldOfView, w, h);
+        const float nearClip = std::max(list.view.nearClip, 1e-4f);
+        for (const DrawBatch* batch : list.SortedWorld()) {
+            vertices.resize(batch->vertices.size());
+            clipped.resize(batch->vertices.size());
+            bool anyClipped = false;
+            for (std::size_t i = 0; i < batch->vertices.size(); ++i) {
+                const Vertex& v = batch->vertices[i];
+                const Vector3 s = projection.ToScreen(v.position);
+                clipped[i] = s.z < nearClip;
+                anyClipped = anyClipped || clipped[i];
+                vertices[i] = {{s.x, h - s.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+            }
+            collectIndices(*batch, anyClipped);
+            if (Submit(*batch, Upload(batch->texture))) ++drawn;
+        }
+    }
+
+    if (list.view.overlay.a > 0.0f) {
+        const SDL_Color o = ToSdl(list.view.overlay);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, o.r, o.g, o.b, o.a);
+        SDL_RenderFillRect(renderer, nullptr);
+    }
+
+    const float sx = list.view.screenSize.x > 0 ? w / list.view.screenSize.x : 1.0f;
+    const float sy = list.view.screenSize.y > 0 ? h / list.view.screenSize.y : 1.0f;
+    for (const DrawBatch& batch : list.Screen()) {
+        vertices.resize(batch.vertices.size());
+        for (std::size_t i = 0; i < batch.vertices.size(); ++i) {
+            const Vertex& v = batch.vertices[i];
+            vertices[i] = {{v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        }
+        collectIndices(batch, false);
+        if (Submit(batch, Upload(batch.texture))) ++drawn;
+    }
+    return drawn;
+}
+
+} // namespace engine
