@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     auto store = engine::SqliteStore::Open(dataFolder / "store.db");
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
     engine::Engine engine({.headless = offscreenOnly, .seed = options.seed}, *store, settings);
+    Korvan::SetAutoPlay(options.bot);
     engine.LoadScene(Korvan::BuildGameScene);
 
     if (!options.screenshotFile.empty()) {

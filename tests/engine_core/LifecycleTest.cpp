@@ -37,8 +37,8 @@ Events Only(const Events& all, const std::string& hook) {
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    Events events; // outlives the harness: components record their teardown into it
     rrtest::Harness h;
-    Events events;
 };
 
 TEST_F(LifecycleTest, EveryAwakeRunsBeforeAnyStartInSceneOrder) {

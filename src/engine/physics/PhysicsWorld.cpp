@@ -1,13 +1,266 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/math/Mathf.h"
+
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() = default;
-PhysicsWorld::~PhysicsWorld() = default;
+// Box2D destroys a body's joints with it; the handles learn of it here.
+struct PhysicsWorld::Destruction : b2DestructionListener {
+    explicit Destruction(PhysicsWorld& owner) : world(owner) {}
+    void SayGoodbye(b2Joint* joint) override {
+        for (PhysicsJoint* j : world.joints)
+            if (j->joint == joint) j->joint = nullptr;
+    }
+    void SayGoodbye(b2Fixture*) override {}
+    PhysicsWorld& world;
+};
+
+namespace {
+
+b2BodyType ToB2(PhysicsBody::Type t) {
+    switch (t) {
+    case PhysicsBody::Type::Static: return b2_staticBody;
+    case PhysicsBody::Type::Kinematic: return b2_kinematicBody;
+    case PhysicsBody::Type::Dynamic: return b2_dynamicBody;
+    }
+    return b2_dynamicBody;
+}
+
+void AddFixture(b2Body* body, const b2Shape& shape, const ShapeDef& def) {
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = def.density;
+    fd.friction = def.friction;
+    fd.restitution = def.restitution;
+    fd.isSensor = def.sensor;
+    fd.filter.categoryBits = def.category;
+    fd.filter.maskBits = def.mask;
+    fd.filter.groupIndex = def.group;
+    body->CreateFixture(&fd);
+}
+
+} // namespace
+
+// ---- PhysicsBody ----------------------------------------------------------------------------
+
+PhysicsBody::PhysicsBody(PhysicsWorld& owner, b2Body* b) : world(&owner), body(b) { world->bodies.insert(this); }
+
+PhysicsBody::~PhysicsBody() {
+    if (body && world) {
+        world->bodies.erase(this);
+        world->world->DestroyBody(body);
+    }
+}
+
+Vector2 PhysicsBody::Position() const {
+    if (!body) return {};
+    const b2Vec2 p = body->GetPosition();
+    return {p.x, p.y};
+}
+
+float PhysicsBody::Angle() const { return body ? body->GetAngle() * Mathf::Rad2Deg : 0.0f; }
+
+void PhysicsBody::SetTransform(Vector2 position, float angleDegrees) {
+    if (body) body->SetTransform({position.x, position.y}, angleDegrees * Mathf::Deg2Rad);
+}
+
+Vector2 PhysicsBody::Velocity() const {
+    if (!body) return {};
+    const b2Vec2 v = body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void PhysicsBody::SetVelocity(Vector2 velocity) {
+    if (body) body->SetLinearVelocity({velocity.x, velocity.y});
+}
+
+float PhysicsBody::AngularVelocity() const { return body ? body->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
+
+void PhysicsBody::SetAngularVelocity(float degreesPerSecond) {
+    if (body) body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+}
+
+bool PhysicsBody::Simulated() const { return body && body->IsEnabled(); }
+
+void PhysicsBody::SetSimulated(bool simulated) {
+    if (body) body->SetEnabled(simulated);
+}
+
+PhysicsBody::Type PhysicsBody::GetType() const {
+    if (!body) return Type::Static;
+    switch (body->GetType()) {
+    case b2_staticBody: return Type::Static;
+    case b2_kinematicBody: return Type::Kinematic;
+    default: return Type::Dynamic;
+    }
+}
+
+void PhysicsBody::SetType(Type type) {
+    if (body) body->SetType(ToB2(type));
+}
+
+float PhysicsBody::Mass() const { return body ? body->GetMass() : 0.0f; }
+
+void PhysicsBody::AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, const ShapeDef& shape) {
+    if (!body || halfSize.x <= 0.0f || halfSize.y <= 0.0f) return;
+    b2PolygonShape box;
+    box.SetAsBox(halfSize.x, halfSize.y, {centre.x, centre.y}, angleDegrees * Mathf::Deg2Rad);
+    AddFixture(body, box, shape);
+}
+
+void PhysicsBody::AddCircle(float radius, Vector2 centre, const ShapeDef& shape) {
+    if (!body || radius <= 0.0f) return;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    circle.m_p.Set(centre.x, centre.y);
+    AddFixture(body, circle, shape);
+}
+
+void PhysicsBody::AddCapsule(Vector2 a, Vector2 b, float radius, const ShapeDef& shape) {
+    if (!body || radius <= 0.0f) return;
+    const Vector2 axis = b - a;
+    const float len = axis.Length();
+    if (len < 1e-4f) {
+        AddCircle(radius, a, shape);
+        return;
+    }
+    const Vector2 u = axis / len;
+    const Vector2 n{-u.y, u.x};
+    const float k = radius * 0.70710678f;
+    // A bar with chamfered ends: eight corners, Box2D's limit.
+    const Vector2 pts[8] = {a - n * radius,         b - n * radius,         b + u * k - n * k, b + u * k + n * k,
+                            b + n * radius,         a + n * radius,         a - u * k + n * k, a - u * k - n * k};
+    b2Vec2 verts[8];
+    for (int i = 0; i < 8; ++i) verts[i].Set(pts[i].x, pts[i].y);
+    b2PolygonShape poly;
+    poly.Set(verts, 8);
+    AddFixture(body, poly, shape);
+}
+
+void PhysicsBody::ClearShapes() {
+    if (!body) return;
+    while (b2Fixture* f = body->GetFixtureList()) body->DestroyFixture(f);
+}
+
+int PhysicsBody::ShapeCount() const {
+    int n = 0;
+    if (body)
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+}
+
+// ---- PhysicsJoint ---------------------------------------------------------------------------
+
+PhysicsJoint::PhysicsJoint(PhysicsWorld& owner, b2Joint* j) : world(&owner), joint(j) { world->joints.insert(this); }
+
+PhysicsJoint::~PhysicsJoint() {
+    if (!world) return;
+    world->joints.erase(this);
+    if (joint) world->world->DestroyJoint(joint);
+}
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), destruction(std::make_unique<Destruction>(*this)) {
+    world->SetDestructionListener(destruction.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Handles that outlive the world become inert.
+    for (PhysicsJoint* j : joints) {
+        j->joint = nullptr;
+        j->world = nullptr;
+    }
+    for (PhysicsBody* b : bodies) {
+        b->body = nullptr;
+        b->world = nullptr;
+    }
+    world->SetDestructionListener(nullptr);
+}
+
+Vector2 PhysicsWorld::Gravity() const {
+    const b2Vec2 g = world->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vector2 gravity) { world->SetGravity({gravity.x, gravity.y}); }
+
+std::unique_ptr<PhysicsBody> PhysicsWorld::CreateBody(const PhysicsBody::Def& def) {
+    b2BodyDef bd;
+    bd.type = ToB2(def.type);
+    bd.position.Set(def.position.x, def.position.y);
+    bd.angle = def.angle * Mathf::Deg2Rad;
+    bd.linearVelocity.Set(def.velocity.x, def.velocity.y);
+    bd.angularVelocity = def.angularVelocity * Mathf::Deg2Rad;
+    bd.gravityScale = def.gravityScale;
+    bd.linearDamping = def.linearDamping;
+    bd.angularDamping = def.angularDamping;
+    bd.enabled = def.simulated;
+    bd.fixedRotation = def.fixedRotation;
+    return std::unique_ptr<PhysicsBody>(new PhysicsBody(*this, world->CreateBody(&bd)));
+}
+
+std::unique_ptr<PhysicsJoint> PhysicsWorld::CreateHinge(PhysicsBody& a, PhysicsBody& b, Vector2 worldAnchor, float lowerDegrees,
+                                                        float upperDegrees) {
+    if (!a.body || !b.body) return nullptr;
+    b2RevoluteJointDef jd;
+    jd.Initialize(a.body, b.body, {worldAnchor.x, worldAnchor.y});
+    jd.collideConnected = false;
+    if (lowerDegrees <= upperDegrees) {
+        jd.enableLimit = true;
+        jd.lowerAngle = lowerDegrees * Mathf::Deg2Rad;
+        jd.upperAngle = upperDegrees * Mathf::Deg2Rad;
+    }
+    return std::unique_ptr<PhysicsJoint>(new PhysicsJoint(*this, world->CreateJoint(&jd)));
+}
+
+int PhysicsWorld::AddPreStepListener(std::function<void()> listener) {
+    preStep.emplace_back(nextListener, std::move(listener));
+    return nextListener++;
+}
+
+int PhysicsWorld::AddPostStepListener(std::function<void()> listener) {
+    postStep.emplace_back(nextListener, std::move(listener));
+    return nextListener++;
+}
+
+void PhysicsWorld::RemoveListener(int id) {
+    for (auto* list : {&preStep, &postStep})
+        for (auto& [lid, call] : *list)
+            if (lid == id) call = nullptr;
+}
+
+void PhysicsWorld::Run(std::vector<std::pair<int, std::function<void()>>>& list) {
+    // Listeners may add or remove listeners; removed ones are dropped afterwards.
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].second) {
+            auto call = list[i].second;
+            call();
+        }
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& l) { return !l.second; }), list.end());
+}
+
+int PhysicsWorld::BodyCount() const { return world->GetBodyCount(); }
 
 void PhysicsWorld::Step(float deltaTime) {
+    if (deltaTime <= 0.0f) return;
     accumulator += deltaTime;
-    while (accumulator >= FixedStep) accumulator -= FixedStep;
+    int count = 0;
+    while (accumulator >= FixedStep && count < MaxSubSteps) {
+        accumulator -= FixedStep;
+        ++count;
+    }
+    if (count == MaxSubSteps) accumulator = std::fmod(accumulator, FixedStep);
+    if (count == 0) return;
+    Run(preStep);
+    for (int i = 0; i < count; ++i) world->Step(FixedStep, 8, 3);
+    steps += count;
+    Run(postStep);
 }
 
 } // namespace engine

@@ -1,7 +1,100 @@
 #pragma once
-// Box2D world of the scene, stepped at a fixed rate in step 7 of the frame.
+// The scene's Box2D world, stepped at a fixed rate in step 7 of the frame. Units are world units
+// (metres for Box2D), angles in degrees, angular velocities in degrees per second.
+//
+// Bodies and joints are RAII handles owned by whoever made them (a Rigidbody2D, a ragdoll); a
+// handle may outlive the world, it is then inert. Box2D itself stays private to this folder.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+class b2World;
+class b2Body;
+class b2Joint;
 
 namespace engine {
+
+class PhysicsWorld;
+
+struct ShapeDef {
+    float density = 1.0f;
+    float friction = 0.4f;
+    float restitution = 0.1f;
+    std::uint16_t category = 0x0001;
+    std::uint16_t mask = 0xFFFF;
+    std::int16_t group = 0; // same negative group: never collide with each other
+    bool sensor = false;
+};
+
+class PhysicsBody {
+public:
+    enum class Type { Static, Kinematic, Dynamic };
+    struct Def {
+        Type type = Type::Dynamic;
+        Vector2 position;
+        float angle = 0.0f;
+        Vector2 velocity;
+        float angularVelocity = 0.0f;
+        float gravityScale = 1.0f;
+        float linearDamping = 0.0f;
+        float angularDamping = 0.05f;
+        bool simulated = true;
+        bool fixedRotation = false;
+    };
+
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    bool Valid() const { return body != nullptr; }
+    Vector2 Position() const;
+    float Angle() const;
+    void SetTransform(Vector2 position, float angleDegrees);
+    Vector2 Velocity() const;
+    void SetVelocity(Vector2 velocity);
+    float AngularVelocity() const;
+    void SetAngularVelocity(float degreesPerSecond);
+    // A body that is not simulated takes no part in the world (no motion, no contacts).
+    bool Simulated() const;
+    void SetSimulated(bool simulated);
+    Type GetType() const;
+    void SetType(Type type);
+    float Mass() const;
+
+    // Shapes in the body's own space.
+    void AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, const ShapeDef& shape);
+    void AddCircle(float radius, Vector2 centre, const ShapeDef& shape);
+    // A rounded bar from a to b (eight-sided outline).
+    void AddCapsule(Vector2 a, Vector2 b, float radius, const ShapeDef& shape);
+    void ClearShapes();
+    int ShapeCount() const;
+
+private:
+    friend class PhysicsWorld;
+    friend class PhysicsJoint;
+    PhysicsBody(PhysicsWorld& world, b2Body* body);
+    PhysicsWorld* world;
+    b2Body* body;
+};
+
+// A hinge between two bodies.
+class PhysicsJoint {
+public:
+    ~PhysicsJoint();
+    PhysicsJoint(const PhysicsJoint&) = delete;
+    PhysicsJoint& operator=(const PhysicsJoint&) = delete;
+    bool Valid() const { return joint != nullptr; }
+
+private:
+    friend class PhysicsWorld;
+    PhysicsJoint(PhysicsWorld& world, b2Joint* joint);
+    PhysicsWorld* world;
+    b2Joint* joint;
+};
 
 class PhysicsWorld {
 public:
@@ -10,13 +103,46 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Advances the simulation by deltaTime seconds of scaled time in fixed sub-steps.
+    // Advances the simulation by deltaTime seconds of scaled time in fixed sub-steps (at most
+    // MaxSubSteps per frame; a longer frame drops the rest). Pre-step listeners run once before
+    // the sub-steps (objects push their poses in), post-step listeners once after (bodies push
+    // their poses out), and only when at least one sub-step ran.
     void Step(float deltaTime);
 
     static constexpr float FixedStep = 1.0f / 60.0f;
+    static constexpr int MaxSubSteps = 8;
+
+    Vector2 Gravity() const;
+    void SetGravity(Vector2 gravity);
+
+    std::unique_ptr<PhysicsBody> CreateBody(const PhysicsBody::Def& def);
+    // Hinge at a world point; limits are the allowed angle of b relative to a, in degrees, counted
+    // from the angle they have now. lower > upper means no limit.
+    std::unique_ptr<PhysicsJoint> CreateHinge(PhysicsBody& a, PhysicsBody& b, Vector2 worldAnchor, float lowerDegrees,
+                                              float upperDegrees);
+
+    int AddPreStepListener(std::function<void()> listener);
+    int AddPostStepListener(std::function<void()> listener);
+    void RemoveListener(int id);
+
+    int BodyCount() const;
+    int StepCount() const { return steps; }
 
 private:
+    friend class PhysicsBody;
+    friend class PhysicsJoint;
+    struct Destruction;
+    void Run(std::vector<std::pair<int, std::function<void()>>>& list);
+
+    std::unique_ptr<b2World> world;
+    std::unique_ptr<Destruction> destruction;
+    std::set<PhysicsBody*> bodies;
+    std::set<PhysicsJoint*> joints;
+    std::vector<std::pair<int, std::function<void()>>> preStep;
+    std::vector<std::pair<int, std::function<void()>>> postStep;
+    int nextListener = 1;
     float accumulator = 0.0f;
+    int steps = 0;
 };
 
 } // namespace engine

@@ -33,8 +33,12 @@ public:
     Events PollEvents();
     // Draws the list and shows it.
     void Present(const DrawList& list, Color clearColor);
+    // Batches drawn by the last Present.
+    int DrawnBatchCount() const;
+    // Cheap to call every frame: only a change reaches the driver.
     void SetVSync(bool enabled);
-    // Text input for input fields (the on-screen keyboard on a phone).
+    // Text input for input fields (the on-screen keyboard on a phone). On by default where
+    // there is a physical keyboard, as SDL starts it.
     void SetTextInputActive(bool active);
 
     int LogicalWidth() const;

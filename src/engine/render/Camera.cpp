@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
@@ -26,10 +28,23 @@ Vector2 Camera::ViewSizeAt(float distance) const {
     return {height * aspect, height};
 }
 
-void Camera::Awake() { main = this; }
+namespace {
+// Every awoken camera in awakening order, so losing the main one falls back to the one before.
+std::vector<Camera*>& Awoken() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+} // namespace
+
+void Camera::Awake() {
+    Awoken().push_back(this);
+    main = this;
+}
 
 void Camera::OnDestroy() {
-    if (main == this) main = nullptr;
+    auto& cameras = Awoken();
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+    if (main == this) main = cameras.empty() ? nullptr : cameras.back();
 }
 
 } // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    // The camera the frame is drawn through: the last one awoken, cleared when it is destroyed.
+    // The camera the frame is drawn through: the last one awoken. When it is destroyed the one
+    // awoken before it (still alive) takes over; nullptr when there is none.
     static inline Camera* main = nullptr;
 
     float fieldOfView = 60.0f; // vertical, degrees

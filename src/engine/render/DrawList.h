@@ -1,6 +1,6 @@
 #pragma once
 // What a frame draws: batches of coloured, optionally textured triangles. World batches are in
-// world units and go through the camera; screen batches are in window pixels (y up, origin at
+// world units and go through the camera; screen batches are in Screen pixels (y up, origin at
 // the bottom-left) and are drawn above the world in the order they were added.
 #include <cstdint>
 #include <memory>
@@ -39,12 +39,14 @@ struct FrameView {
     Color background = Color::Black();
     Color overlay = Color::Clear();     // laid over the world, under the screen batches
     Vector2 screenSize{1280, 720};      // the pixel space of the screen batches (Screen's size)
+    Vector2 targetSize{1280, 720};      // pixels of what the frame is drawn into
 };
 
 class DrawList {
 public:
     FrameView view;
 
+    // The returned batch may be adjusted until the next Add.
     DrawBatch& AddWorld(DrawBatch batch);
     DrawBatch& AddScreen(DrawBatch batch);
     // Convenience: an axis-aligned rectangle in screen pixels.

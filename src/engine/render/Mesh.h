@@ -14,8 +14,8 @@ class Texture;
 
 struct Mesh {
     std::vector<Vector3> vertices;
-    std::vector<Color> colors; // empty: white
-    std::vector<Vector2> uvs;  // empty: 0,0
+    std::vector<Color> colors; // empty (or not one per vertex): white
+    std::vector<Vector2> uvs;  // empty (or not one per vertex): 0,0
     std::vector<std::uint32_t> indices;
 };
 

@@ -1,4 +1,7 @@
 #pragma once
+// Draws a mesh given in its object's local space, through the object's world transform. The
+// batch's depth is the object's world z. Triangles whose indices point past the vertices are
+// skipped (and reported once).
 #include <memory>
 
 #include "engine/math/Color.h"

@@ -2,11 +2,22 @@
 // Simple particle system: bursts and a rate, lifetime, start speed in a cone, gravity, start
 // colour, colour and size over lifetime. Particles live in world space once emitted. Simulated
 // in LateUpdate on scaled time; drawn as coloured quads (or the sprite when one is set).
+//
+// Each LateUpdate first ages and moves the living particles (those reaching their lifetime
+// die), then emits: bursts whose time falls in this step of the cycle, and the rate's share.
+// New particles start at the object's position with age 0. A cycle lasts `duration` seconds
+// (at least 0.01); looping systems start the next cycle, others stop emitting and stop playing
+// once their last particle has died. A burst at exactly `duration` fires only when not
+// looping (a looping cycle's end is the next one's start). The cone is a fan in the xy-plane
+// (the game is side-on). The system draws from its own random stream, seeded with randomSeed
+// in Awake, so a run gives the same particles every time.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
@@ -37,16 +48,20 @@ public:
     float endSizeFactor = 1.0f;                      // size over lifetime: 1 -> this
     int maxParticles = 256;
     int sortingOrder = 0;
-    std::shared_ptr<const Sprite> sprite;
+    bool additive = false;
+    std::uint32_t randomSeed = 7;
+    std::shared_ptr<const Sprite> sprite; // its texture and aspect; the size comes from above
 
+    // Starts a new cycle; does nothing while already emitting.
     void Play();
     // Stops emitting; existing particles finish their lives unless clear is set.
     void Stop(bool clear = false);
     void Clear();
-    bool IsPlaying() const;
+    // From Play until Stop, or until a finished cycle's last particle has died.
+    bool IsPlaying() const { return playing; }
     bool IsEmitting() const { return emitting; }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
-    // Immediately emits count particles.
+    // Immediately emits count particles (also while stopped), up to maxParticles alive.
     void Emit(int count);
 
     void Submit(DrawList& list, const Camera& camera) override;
@@ -60,17 +75,21 @@ private:
         Vector3 position;
         Vector3 velocity;
         Color color;
+        Color startColor;
         float size;
+        float startSize;
         float age;
         float lifetime;
     };
     void Simulate(float deltaTime);
+    // Emission for the part [from, to) of the current cycle ([from, to] when it is the last).
+    void EmitBetween(float from, float to, bool closing);
 
     std::vector<Particle> particles;
     float playTime = 0.0f;
     float emitAccumulator = 0.0f;
-    std::size_t nextBurst = 0;
     bool emitting = false;
+    bool playing = false;
     RandomStream random{7};
 };
 

@@ -13,7 +13,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/Png.h"
 #include "engine/render/SdlBackend.h"
 
 namespace engine {
@@ -71,8 +70,7 @@ void RenderSystem::BuildFrame(DrawList& list, int width, int height) {
     view = FrameView{};
     view.overlay = overlayColor;
     view.screenSize = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    (void)width;
-    (void)height;
+    view.targetSize = {static_cast<float>(width), static_cast<float>(height)};
 
     const Camera* camera = Camera::main;
     if (camera && camera->IsActiveAndEnabled()) {

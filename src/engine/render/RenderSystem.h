@@ -44,7 +44,8 @@ public:
     void RemoveScreenPass(int id);
 
     // Collects this frame's draw list for a target of the given size in pixels: the view from
-    // Camera::main (no camera: no world), every live drawable's Submit in scene order, the
+    // Camera::main (none, or not active and enabled: no world and a black background), every
+    // live drawable's Submit in scene order (skipping destroyed ones), the
     // overlay, then each screen pass in the order added. Screen batches are written in
     // Screen::Width x Height pixels; a target of another size gets them scaled.
     void BuildFrame(DrawList& list, int width, int height);

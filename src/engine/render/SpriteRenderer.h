@@ -1,6 +1,7 @@
 #pragma once
 // Draws a sprite (or a plain coloured rectangle when the sprite has no texture) at its object,
-// following the object's world transform.
+// following the object's world transform. The batch's depth is the object's world z; flipping
+// mirrors the picture about the pivot. Nothing is drawn while the colour's alpha is 0.
 #include <memory>
 
 #include "engine/math/Color.h"

@@ -1,16 +1,341 @@
 #include "game/scene/GameScene.h"
 
+#include <string>
+
+#include "engine/anim/BoneFollower.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonRagdoll.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/AudioManager.h"
+#include "game/core/BotDriver.h"
+#include "game/core/CharacterManager.h"
+#include "game/core/EndlessManager.h"
+#include "game/core/HitMarkers.h"
+#include "game/core/InputManager.h"
+#include "game/core/MenuManager.h"
+#include "game/core/Npc.h"
+#include "game/core/NpcManager.h"
+#include "game/core/RRNSBot.h"
+#include "game/core/RunTally.h"
+#include "game/core/SceneManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
-#include "game/scene/PlaceholderFighter.h"
+#include "game/scene/CameraRig.h"
+#include "game/scene/GameUi.h"
+#include "game/scene/SceneArt.h"
+#include "game/scene/SceneBehaviours.h"
+#include "game/scenery/AmbientLight.h"
+#include "game/scenery/ObjectRepeater.h"
+#include "game/scenery/RelativeText.h"
+#include "game/scenery/TestMovement.h"
+#include "game/scenery/TrainManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/MonetizationManager.h"
+#include "game/story/StoryManager.h"
+#include "game/story/Tutorial.h"
+#include "game/story/TutorialManager.h"
 
 namespace Korvan {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector3;
+
+bool autoPlay = false;
+
+constexpr const char* FighterAnimations = "Animations/Fighter";
+constexpr float RoofY = CharacterManager::StandingY;
+constexpr float FightZ = CharacterManager::StandingZ;
+constexpr float WagonSpacing = 3.3f;
+
+const Color PlayerColor = Color::FromBytes(240, 234, 224);
+const Color EnemyColor = Color::FromBytes(30, 26, 36);
+
+engine::SkeletonAnimation* AddFigure(SceneObject& object, Color color, int sortingOrder) {
+    auto* figure = object.AddComponent<engine::SkeletonAnimation>();
+    figure->animationPath = FighterAnimations;
+    // Made now rather than at Awake, so the wiring below can look up slots and bones.
+    figure->Initialize(FighterAnimations);
+    figure->color = color;
+    figure->sortingOrder = sortingOrder;
+    return figure;
+}
+
+SceneObject& Follower(engine::Scene& scene, SceneObject& parent, engine::SkeletonAnimation* figure, const char* bone) {
+    SceneObject& object = scene.CreateObject(bone, &parent);
+    auto* follower = object.AddComponent<engine::BoneFollower>();
+    follower->followBoneRotation = false;
+    if (figure && figure->IsValid()) follower->SetBone(figure, bone);
+    else follower->boneName = bone;
+    return object;
+}
+
+engine::ParticleSystem* Particles(engine::Scene& scene, SceneObject& parent, const char* name, void (*preset)(engine::ParticleSystem&),
+                                  unsigned seed) {
+    SceneObject& object = scene.CreateObject(name, &parent);
+    auto* system = object.AddComponent<engine::ParticleSystem>();
+    preset(*system);
+    system->randomSeed = seed;
+    return system;
+}
+
+void BuildHitMarker(engine::Scene& scene, SceneObject& enemy, Npc& npc) {
+    SceneObject& marker = scene.CreateObject("HitMarker", &enemy);
+    auto* rect = marker.AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {54.0f, 16.0f};
+    auto* markers = marker.AddComponent<HitMarkers>();
+    markers->cGroup = marker.AddComponent<engine::CanvasGroup>();
+    markers->cGroup->blocksRaycasts = false;
+    markers->cGroup->alpha = 0.0f;
+    auto* follow = marker.AddComponent<RelativeText>();
+    follow->target = &enemy;
+    follow->offset = {0.0f, -6.0f, 0.0f};
+    follow->fullChase = true;
+    markers->relativeText = follow;
+
+    SceneObject& ring = scene.CreateObject("Circle", &marker);
+    auto* ringRect = ring.AddComponent<engine::RectTransform>();
+    ringRect->Stretch();
+    auto* circle = ring.AddComponent<engine::Image>();
+    circle->cornerRadius = 8.0f;
+    circle->color = HitMarkers::OutOfRangeColor;
+    circle->outlineWidth = 2.0f;
+    circle->outlineColor = Color(1, 1, 1, 0.35f);
+    circle->raycastTarget = false;
+    markers->circle = circle;
+    npc.hitMarkers = markers;
+}
+
+void BuildEnemy(SceneObject& root) {
+    engine::Scene& scene = root.GetScene();
+    auto* npc = root.AddComponent<Npc>();
+    engine::SkeletonAnimation* figure = AddFigure(root, EnemyColor, 0);
+    auto* ragdoll = root.AddComponent<engine::SkeletonRagdoll>();
+    ragdoll->skeletonAnimation = figure;
+    npc->skeletonAnimation = figure;
+    npc->ragdoll = ragdoll;
+    npc->hatSprite = SlotPicture(figure, "hat");
+    npc->weapon1Sprite = SlotPicture(figure, "weaponMain");
+    npc->weapon2Sprite = SlotPicture(figure, "weaponOff");
+    npc->weapon2hSprite = SlotPicture(figure, "weapon2h");
+    npc->hatGlow = SlotPicture(figure, "hatGlow");
+
+    SceneObject& torso = Follower(scene, root, figure, "torso");
+    SceneObject& head = Follower(scene, root, figure, "head");
+    npc->head = &head;
+    npc->blood = Particles(scene, torso, "Blood", SceneArt::BloodSpray, 11);
+    npc->bloodBurst = Particles(scene, torso, "BloodBurst", SceneArt::BloodBurst, 12);
+    npc->fatalityBlood1 = Particles(scene, head, "FatalityBlood1", SceneArt::FatalityBlood, 13);
+    npc->fatalityBlood2 = Particles(scene, torso, "FatalityBlood2", SceneArt::FatalityBlood, 14);
+    npc->bloodTransform = &torso;
+    npc->bloodBurstTransform = &torso;
+    npc->bloodPos = npc->blood->Object().LocalPosition();
+    npc->bloodBurstPos = npc->bloodBurst->Object().LocalPosition();
+    npc->bloodRotation = npc->blood->Object().LocalEulerAngles();
+    npc->bloodBurstRotation = npc->bloodBurst->Object().LocalEulerAngles();
+    BuildHitMarker(scene, root, *npc);
+    // Pooled enemies wait hidden; the spawner shows them.
+    root.SetActive(false);
+}
+
+void BuildStar(SceneObject& root) {
+    auto* star = root.AddComponent<engine::SpriteRenderer>();
+    star->sprite = SceneArt::StarSprite();
+    star->sortingOrder = -90;
+}
+
+struct Refs {
+    SceneManager* sceneManager = nullptr;
+    NpcManager* npcManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+    MenuToggle* bloodToggle = nullptr;
+    BotDriver* botDriver = nullptr;
+    SceneObject* cameraRig = nullptr;
+    SceneObject* mainCamera = nullptr;
+    SceneObject* starHolder = nullptr;
+    SceneObject* mover = nullptr;
+};
+
+void BuildManagers(engine::Scene& scene, Refs& refs) {
+    SceneObject& managers = scene.CreateObject("Managers");
+    // Localization first: the saved records hand it the language during their creation.
+    managers.AddComponent<LanguageManager>();
+    managers.AddComponent<SaveLoadManager>();
+    managers.AddComponent<AnalyticsManager>();
+    refs.sceneManager = managers.AddComponent<SceneManager>();
+    managers.AddComponent<MenuManager>();
+    managers.AddComponent<InputManager>();
+    refs.tutorialManager = managers.AddComponent<TutorialManager>();
+    managers.AddComponent<StoryManager>();
+    managers.AddComponent<EndlessManager>();
+    managers.AddComponent<AudioManager>();
+    managers.AddComponent<MonetizationManager>();
+    managers.AddComponent<MissionManager>();
+    managers.AddComponent<LeaderboardsManager>();
+    if (autoPlay) {
+        refs.botDriver = managers.AddComponent<BotDriver>();
+        managers.AddComponent<RRNSBot>();
+    }
+    refs.npcManager = managers.AddComponent<NpcManager>();
+
+    SceneObject& settings = scene.CreateObject("Settings");
+    refs.bloodToggle = settings.CreateChild("BloodToggle").AddComponent<MenuToggle>();
+}
+
+void BuildCamera(engine::Scene& scene, Refs& refs) {
+    SceneObject& rig = scene.CreateObject("CameraRig");
+    rig.SetPosition({0.0f, RoofY + 1.1f, SceneManager::MenuCameraZ});
+    rig.AddComponent<CameraRig>();
+    SceneObject& main = scene.CreateObject("MainCamera", &rig);
+    auto* camera = main.AddComponent<engine::Camera>();
+    camera->fieldOfView = 54.0f;
+    camera->backgroundColor = SceneArt::SkyTop;
+    main.AddComponent<CameraShaker>();
+    refs.cameraRig = &rig;
+    refs.mainCamera = &main;
+
+    // The sky rides with the camera: it is too far away to move against it.
+    SceneObject& sky = scene.CreateObject("Sky", &rig);
+    sky.SetLocalPosition({0.0f, 0.0f, 90.0f});
+    auto* gradient = sky.AddComponent<engine::MeshRenderer>();
+    gradient->mesh = SceneArt::GradientQuad({-120.0f, -30.0f}, {120.0f, 60.0f}, SceneArt::SkyTop, SceneArt::SkyHorizon);
+    gradient->sortingOrder = -100;
+    SceneObject& lowSky = scene.CreateObject("Horizon", &sky);
+    auto* haze = lowSky.AddComponent<engine::MeshRenderer>();
+    haze->mesh = SceneArt::GradientQuad({-120.0f, -60.0f}, {120.0f, -30.0f}, SceneArt::SkyHorizon, SceneArt::SkyHorizon);
+    haze->sortingOrder = -100;
+
+    SceneObject& stars = scene.CreateObject("Stars", &rig);
+    stars.SetLocalPosition({0.0f, 14.0f, 80.0f});
+    refs.starHolder = &stars;
+
+    SceneObject& moon = scene.CreateObject("Moon", &rig);
+    moon.SetLocalPosition({22.0f, 20.0f, 78.0f});
+    moon.SetLocalScale({3.2f, 3.2f, 1.0f});
+    auto* moonSprite = moon.AddComponent<engine::SpriteRenderer>();
+    moonSprite->sprite = SceneArt::MoonSprite();
+    moonSprite->sortingOrder = -80;
+}
+
+void BuildBackdrop(engine::Scene& scene, Refs& refs) {
+    // The scenery root that travels with the train; the state machine recentres it.
+    SceneObject& mover = scene.CreateObject("Mover");
+    mover.SetPosition({0.0f, 3.0f, -10.0f});
+    refs.mover = &mover;
+    for (int i = 0; i < 4; ++i) mover.CreateChild("Trees" + std::to_string(i)).AddComponent<ObjectRepeater>();
+
+    struct Layer {
+        const char* name;
+        float z, factor, speed, period;
+        std::shared_ptr<const engine::Mesh> mesh;
+    };
+    const Layer layers[] = {
+        {"FarMountains", 60.0f, 0.92f, 0.4f, 90.0f,
+         SceneArt::Ridge(90.0f, 4, -4.0f, 7.0f, 17.0f, 1.5f, SceneArt::FarMountains, SceneArt::SkyHorizon, 31)},
+        {"Hills", 30.0f, 0.7f, 2.0f, 60.0f,
+         SceneArt::Ridge(60.0f, 4, -3.0f, 2.5f, 7.0f, 1.0f, SceneArt::MidHills, SceneArt::MidHills, 47)},
+        {"Trees", 9.0f, 0.25f, 9.0f, 40.0f, SceneArt::TreeLine(40.0f, 4, -1.2f, SceneArt::NearTrees, 59)},
+    };
+    for (const Layer& layer : layers) {
+        SceneObject& object = scene.CreateObject(layer.name);
+        object.SetPosition({0.0f, 0.0f, layer.z});
+        auto* renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer->mesh = layer.mesh;
+        renderer->sortingOrder = -60;
+        auto* scroll = object.AddComponent<ScrollingLayer>();
+        scroll->cameraObject = refs.mainCamera;
+        scroll->factor = layer.factor;
+        scroll->speed = layer.speed;
+        scroll->period = layer.period;
+    }
+}
+
+SceneObject& BuildTrain(engine::Scene& scene, Refs& refs) {
+    SceneObject& train = scene.CreateObject("Train");
+    train.SetPosition({0.0f, RoofY, -0.9f});
+    train.AddComponent<TrainManager>()->SetEnabled(false);
+    auto* follow = train.AddComponent<TrainRoofFollower>();
+    follow->cameraObject = refs.mainCamera;
+    follow->spacing = WagonSpacing;
+    for (int i = -8; i <= 8; ++i) {
+        SceneObject& wagon = scene.CreateObject("Wagon" + std::to_string(i), &train);
+        wagon.SetLocalPosition({static_cast<float>(i) * WagonSpacing, 0.0f, 0.0f});
+        auto* body = wagon.AddComponent<engine::MeshRenderer>();
+        // Each wagon keeps the same windows wherever it is.
+        body->mesh = SceneArt::Wagon(WagonSpacing - 0.22f, static_cast<unsigned>(100 + (i + 8) % 7));
+        body->sortingOrder = -10;
+    }
+    SceneObject& bed = scene.CreateObject("TrackBed", &train);
+    bed.SetLocalPosition({0.0f, 0.0f, 0.3f});
+    auto* bedMesh = bed.AddComponent<engine::MeshRenderer>();
+    bedMesh->mesh = SceneArt::TrackBed(80.0f);
+    bedMesh->sortingOrder = -20;
+    SceneObject& mover = scene.CreateObject("TrainMover", &train);
+    mover.AddComponent<TestMovement>();
+    return train;
+}
+
+SceneObject& BuildGround(engine::Scene& scene, engine::Component*& colliderOut) {
+    SceneObject& ground = scene.CreateObject("Ground");
+    ground.SetPosition({0.0f, RoofY - 0.5f, FightZ});
+    auto* collider = ground.AddComponent<engine::Collider2D>();
+    collider->size = {400.0f, 1.0f};
+    collider->material.friction = 0.8f;
+    colliderOut = collider;
+    return ground;
+}
+
+CharacterManager* BuildPlayer(engine::Scene& scene, SceneObject*& playerOut, SceneObject*& chaserOut) {
+    SceneObject& player = scene.CreateObject("Player");
+    player.SetPosition({0.0f, RoofY, FightZ});
+    auto* fighter = player.AddComponent<CharacterManager>();
+    engine::SkeletonAnimation* figure = AddFigure(player, PlayerColor, 5);
+    auto* ragdoll = player.AddComponent<engine::SkeletonRagdoll>();
+    ragdoll->skeletonAnimation = figure;
+    fighter->skeletonAnimation = figure;
+    fighter->ragdoll = ragdoll;
+    if (figure->IsValid()) figure->SetAnimation(0, "FistIdle", true);
+
+    SceneObject& torso = Follower(scene, player, figure, "torso");
+    SceneObject& head = Follower(scene, player, figure, "head");
+    fighter->head = &head;
+    fighter->blood1 = Particles(scene, torso, "Blood1", SceneArt::BloodSpray, 21);
+    fighter->blood2 = Particles(scene, head, "Blood2", SceneArt::BloodBurst, 22);
+
+    SceneObject& chaser = scene.CreateObject("Chaser", &player);
+    playerOut = &player;
+    chaserOut = &chaser;
+    return fighter;
+}
+
+} // namespace
+
+void SetAutoPlay(bool enabled) { autoPlay = enabled; }
+bool AutoPlayEnabled() { return autoPlay; }
+
+const engine::Template& EnemyTemplate() {
+    static const engine::Template enemy{"Enemy", BuildEnemy};
+    return enemy;
+}
+
+const engine::Template& StarTemplate() {
+    static const engine::Template star{"Star", BuildStar};
+    return star;
+}
 
 void DisableDebugLogsInRelease() {
 #ifdef NDEBUG
@@ -19,33 +344,86 @@ void DisableDebugLogsInRelease() {
 }
 
 void BuildGameScene(engine::Scene& scene) {
-    // Localization first: the saved records hand it the language during their creation.
-    engine::SceneObject& managers = scene.CreateObject("Managers");
-    managers.AddComponent<LanguageManager>();
-    managers.AddComponent<SaveLoadManager>();
+    Refs refs;
+    BuildManagers(scene, refs);
+    BuildCamera(scene, refs);
+    BuildBackdrop(scene, refs);
+    BuildTrain(scene, refs);
+    engine::Component* groundCollider = nullptr;
+    SceneObject& ground = BuildGround(scene, groundCollider);
 
-    engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.SetLocalPosition({0.0f, 1.6f, -10.0f});
-    auto* camera = cameraObject.AddComponent<engine::Camera>();
-    camera->fieldOfView = 34.0f;
-    camera->backgroundColor = engine::Color::FromBytes(24, 28, 52);
+    SceneObject* playerObject = nullptr;
+    SceneObject* chaser = nullptr;
+    CharacterManager* fighter = BuildPlayer(scene, playerObject, chaser);
 
-    engine::SceneObject& ground = scene.CreateObject("Ground");
-    ground.SetLocalPosition({0.0f, -0.05f, 0.0f});
-    auto* groundSprite = ground.AddComponent<engine::SpriteRenderer>();
-    groundSprite->size = {40.0f, 0.1f};
-    groundSprite->color = engine::Color::FromBytes(70, 60, 80);
+    SceneObject& enemies = scene.CreateObject("Enemies");
+    SceneObject& pool = scene.CreateObject("Pool", &enemies);
+    SceneObject& active = scene.CreateObject("Active", &enemies);
 
-    engine::SceneObject& player = scene.CreateObject("Player");
-    auto* body = player.AddComponent<engine::SpriteRenderer>();
-    body->size = {0.5f, 1.8f};
-    body->sortingOrder = 10;
-    auto* fighter = player.AddComponent<PlaceholderFighter>();
-    fighter->body = body;
+    const GameUi ui = BuildGameUi(scene);
 
-    scene.GetEngine()->Render().SetOverlayColor(engine::Color(0.05f, 0.0f, 0.15f, 0.18f));
+    SceneObject& lightObject = scene.CreateObject("AmbientLight");
+    auto* light = lightObject.AddComponent<AmbientLight>();
+
+    // Wiring.
+    NpcManager& npcs = *refs.npcManager;
+    npcs.npcPrefab = &EnemyTemplate();
+    npcs.poolTransform = &pool;
+    npcs.activeTransform = &active;
+    npcs.uiTransform = ui.markers;
+    npcs.bloodToggler = refs.bloodToggle;
+    fighter->npcManager = &npcs;
+
+    SceneManager& sm = *refs.sceneManager;
+    sm.headingAnim = ui.heading;
+    sm.fadeAnim = ui.fader;
+    sm.menu = ui.menu;
+    sm.ambientLight = light;
+    sm.playerObject = playerObject;
+    sm.chaserObject = chaser;
+    sm.trainManager = scene.Find("Train")->GetComponent<TrainManager>();
+    sm.trainMover = scene.Find("Train/TrainMover")->GetComponent<TestMovement>();
+    sm.groundCollider = groundCollider;
+    sm.ground = &ground;
+    sm.starHolder = refs.starHolder;
+    sm.starPrefab = &StarTemplate();
+    sm.starCount = 150;
+    sm.starWidth = 75.0f;
+    sm.starHeight = 26.0f;
+    sm.coinsText = ui.coinsText;
+    sm.pointsText = ui.pointsText;
+    sm.mover = refs.mover;
+    sm.beltImage = ui.beltImage;
+    sm.beltAltImage = ui.beltAltImage;
+    sm.beltRadial = ui.beltRadial;
+    sm.ui2 = ui.menus;
+    sm.cam = refs.cameraRig->GetComponent<CameraRig>();
+    sm.cam->target = chaser;
+    sm.mainCamTransform = refs.mainCamera;
+    sm.shaker = refs.mainCamera->GetComponent<CameraShaker>();
+    sm.shakePreset = ShakePreset{0.32f, 0.2f, 26.0f, 1.4f};
+    sm.pauseButton = ui.pauseButton;
+    for (int i = 0; i < 4; ++i)
+        sm.treeRepeaters[static_cast<std::size_t>(i)] = refs.mover->Child(static_cast<std::size_t>(i))->GetComponent<ObjectRepeater>();
+
+    TutorialManager& tutorial = *refs.tutorialManager;
+    tutorial.tutorials = ui.tutorials;
+    tutorial.tapLeft = ui.tapLeft;
+    tutorial.tapRight = ui.tapRight;
+
+    ui.canvas->AddComponent<ScoreDisplay>()->group = ui.scoreGroup;
+    if (refs.botDriver) refs.botDriver->playButton = ui.playButton;
 }
 
-std::map<std::string, std::string> GameSummary() { return {}; }
+std::map<std::string, std::string> GameSummary() {
+    std::map<std::string, std::string> summary{{"runs", std::to_string(RunTally::runs)},
+                                               {"kills", std::to_string(RunTally::kills)},
+                                               {"best_score", std::to_string(RunTally::bestScore)}};
+    if (const NpcManager* npcs = NpcManager::instance) {
+        summary["pool_total"] = std::to_string(npcs->PoolTotal());
+        summary["pool_lost"] = std::to_string(npcs->LostCount());
+    }
+    return summary;
+}
 
 } // namespace Korvan

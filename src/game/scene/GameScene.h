@@ -5,7 +5,8 @@
 
 namespace engine {
 class Scene;
-}
+struct Template;
+} // namespace engine
 
 namespace Korvan {
 
@@ -16,5 +17,13 @@ std::map<std::string, std::string> GameSummary();
 
 // Before the first scene loads: only errors reach the log in a release build.
 void DisableDebugLogsInRelease();
+
+// Whether the scene carries the auto-play bot and its driver (set before the scene is built).
+void SetAutoPlay(bool enabled);
+bool AutoPlayEnabled();
+
+// Templates the scene makes copies of.
+const engine::Template& EnemyTemplate();
+const engine::Template& StarTemplate();
 
 } // namespace Korvan

@@ -1,0 +1,421 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct ParseError {
+    std::string message;
+};
+
+float BezierCoordinate(float t, float p1, float p2) {
+    const float u = 1.0f - t;
+    return 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t;
+}
+
+// Index of the last key at or before time, or -1 when time is before the first key.
+template <class Key>
+int KeyBefore(const std::vector<Key>& keys, float time) {
+    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    return static_cast<int>(it - keys.begin()) - 1;
+}
+
+float SampleKeys(const std::vector<FloatKey>& keys, float time) {
+    if (keys.empty()) return 0.0f;
+    const int i = KeyBefore(keys, time);
+    if (i < 0) return keys.front().value;
+    if (i + 1 >= static_cast<int>(keys.size())) return keys.back().value;
+    const FloatKey& a = keys[static_cast<std::size_t>(i)];
+    const FloatKey& b = keys[static_cast<std::size_t>(i) + 1];
+    const float span = b.time - a.time;
+    const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
+    return a.value + (b.value - a.value) * a.curve.Apply(t);
+}
+
+// ---- parsing ------------------------------------------------------------------------------
+
+Curve ParseCurve(const Json& j) {
+    Curve c;
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if (s == "linear") c.type = Curve::Type::Linear;
+        else if (s == "stepped") c.type = Curve::Type::Stepped;
+        else if (s == "smooth") c.type = Curve::Type::Smooth;
+        else if (s == "in") c.type = Curve::Type::EaseIn;
+        else if (s == "out") c.type = Curve::Type::EaseOut;
+        else throw ParseError{"unknown curve \"" + s + "\""};
+    } else if (j.is_array() && j.size() == 4) {
+        c.type = Curve::Type::Bezier;
+        c.cx1 = j[0].get<float>();
+        c.cy1 = j[1].get<float>();
+        c.cx2 = j[2].get<float>();
+        c.cy2 = j[3].get<float>();
+        if (c.cx1 < 0 || c.cx1 > 1 || c.cx2 < 0 || c.cx2 > 1) throw ParseError{"bezier x values must be within 0..1"};
+    } else if (!j.is_null()) {
+        throw ParseError{"a curve is a name or four numbers"};
+    }
+    return c;
+}
+
+// A partial pose: which bone values and constraint mixes it sets.
+struct PoseValue {
+    float v[5] = {0, 0, 0, 1, 1}; // rotation, x, y, scaleX, scaleY
+    bool has[5] = {false, false, false, false, false};
+};
+struct Pose {
+    std::map<int, PoseValue> bones;
+    std::map<int, float> ikMix;
+};
+
+class Compiler {
+public:
+    Compiler(const Json& root, const SkeletonData& data) : skeleton(data) {
+        if (auto p = root.find("poses"); p != root.end()) {
+            if (!p->is_object()) throw ParseError{"\"poses\" must be an object"};
+            rawPoses = &*p;
+        }
+        if (auto c = root.find("clips"); c != root.end()) {
+            if (!c->is_object()) throw ParseError{"\"clips\" must be an object"};
+            rawClips = &*c;
+        }
+    }
+
+    const Pose& GetPose(const std::string& name) {
+        if (auto it = poses.find(name); it != poses.end()) return it->second;
+        if (!rawPoses || !rawPoses->contains(name)) throw ParseError{"unknown pose \"" + name + "\""};
+        if (!resolving.insert("pose:" + name).second) throw ParseError{"pose \"" + name + "\" extends itself"};
+        Pose pose = BuildPose(rawPoses->at(name), "pose \"" + name + "\"");
+        resolving.erase("pose:" + name);
+        return poses.emplace(name, std::move(pose)).first->second;
+    }
+
+    Pose BuildPose(const Json& j, const std::string& where) {
+        if (!j.is_object()) throw ParseError{where + " must be an object"};
+        Pose pose;
+        if (auto base = j.find("$base"); base != j.end()) MergeNamed(pose, *base);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "$base") continue;
+            if (const int ik = skeleton.FindIk(key); ik >= 0) {
+                const Json& v = it.value();
+                pose.ikMix[ik] = v.is_number() ? v.get<float>() : v.at("mix").get<float>();
+                continue;
+            }
+            const int bone = skeleton.FindBone(key);
+            if (bone < 0) throw ParseError{where + " names an unknown bone \"" + key + "\""};
+            PoseValue& pv = pose.bones[bone];
+            const Json& v = it.value();
+            if (v.is_number()) {
+                pv.v[0] = v.get<float>();
+                pv.has[0] = true;
+                continue;
+            }
+            if (!v.is_object()) throw ParseError{where + ": bone \"" + key + "\" needs a number or an object"};
+            static const char* names[5] = {"r", "x", "y", "sx", "sy"};
+            for (int p = 0; p < 5; ++p)
+                if (auto f = v.find(names[p]); f != v.end()) {
+                    if (!f->is_number()) throw ParseError{where + ": bone \"" + key + "\" has a non-number value"};
+                    pv.v[p] = f->get<float>();
+                    pv.has[p] = true;
+                }
+            if (auto s = v.find("s"); s != v.end() && s->is_number()) {
+                pv.v[3] = pv.v[4] = s->get<float>();
+                pv.has[3] = pv.has[4] = true;
+            }
+        }
+        return pose;
+    }
+
+    void Merge(Pose& into, const Pose& from) {
+        for (const auto& [bone, value] : from.bones) {
+            PoseValue& target = into.bones[bone];
+            for (int p = 0; p < 5; ++p)
+                if (value.has[p]) {
+                    target.v[p] = value.v[p];
+                    target.has[p] = true;
+                }
+        }
+        for (const auto& [ik, mix] : from.ikMix) into.ikMix[ik] = mix;
+    }
+
+    void MergeNamed(Pose& into, const Json& names) {
+        if (names.is_string()) {
+            Merge(into, GetPose(names.get<std::string>()));
+        } else if (names.is_array()) {
+            for (const Json& n : names) MergeNamed(into, n);
+        } else {
+            throw ParseError{"a pose reference is a name or a list of names"};
+        }
+    }
+
+    // The clip's JSON with "extends" applied (own keys replace the base's).
+    Json Flatten(const std::string& name) {
+        if (!rawClips || !rawClips->contains(name)) throw ParseError{"unknown clip \"" + name + "\""};
+        const Json& raw = rawClips->at(name);
+        if (!raw.is_object()) throw ParseError{"clip \"" + name + "\" must be an object"};
+        auto ext = raw.find("extends");
+        if (ext == raw.end()) return raw;
+        if (!resolving.insert("clip:" + name).second) throw ParseError{"clip \"" + name + "\" extends itself"};
+        Json merged = Flatten(ext->get<std::string>());
+        resolving.erase("clip:" + name);
+        for (auto it = raw.begin(); it != raw.end(); ++it)
+            if (it.key() != "extends") merged[it.key()] = it.value();
+        return merged;
+    }
+
+    std::unique_ptr<AnimationClip> Compile(const std::string& name) {
+        const Json j = Flatten(name);
+        auto clip = std::make_unique<AnimationClip>();
+        clip->name = name;
+        const std::string where = "clip \"" + name + "\"";
+        const float speed = Num(j, "speed", 1.0f);
+        if (speed <= 0.0f) throw ParseError{where + ": speed must be positive"};
+        clip->mixIn = Num(j, "mixIn", -1.0f);
+        float end = 0.0f;
+
+        Pose overlay;
+        if (auto o = j.find("overlay"); o != j.end()) MergeNamed(overlay, *o);
+
+        std::map<std::pair<int, int>, std::vector<FloatKey>> boneKeys;
+        std::map<int, std::vector<FloatKey>> ikKeys;
+        if (auto keys = j.find("keys"); keys != j.end()) {
+            if (!keys->is_array()) throw ParseError{where + ": keys must be an array"};
+            float last = -1.0f;
+            for (const Json& k : *keys) {
+                const float t = Num(k, "t", -1.0f) / speed;
+                if (t < 0.0f) throw ParseError{where + ": every key needs a time t >= 0"};
+                if (t <= last) throw ParseError{where + ": key times must increase"};
+                last = t;
+                end = std::max(end, t);
+                Pose pose;
+                if (auto p = k.find("pose"); p != k.end()) MergeNamed(pose, *p);
+                if (auto s = k.find("set"); s != k.end()) Merge(pose, BuildPose(*s, where));
+                Merge(pose, overlay);
+                const Curve curve = k.contains("curve") ? ParseCurve(k.at("curve")) : Curve{};
+                for (const auto& [bone, value] : pose.bones)
+                    for (int p = 0; p < 5; ++p)
+                        if (value.has[p]) boneKeys[{bone, p}].push_back({t, value.v[p], curve});
+                for (const auto& [ik, mix] : pose.ikMix) ikKeys[ik].push_back({t, mix, curve});
+            }
+        }
+        for (auto& [id, keys] : boneKeys) {
+            BoneTimeline tl;
+            tl.bone = id.first;
+            tl.property = static_cast<BoneTimeline::Property>(id.second);
+            tl.keys = std::move(keys);
+            clip->boneTimelines.push_back(std::move(tl));
+        }
+        for (auto& [ik, keys] : ikKeys) clip->ikTimelines.push_back({ik, std::move(keys)});
+
+        if (auto slots = j.find("slots"); slots != j.end()) {
+            for (auto it = slots->begin(); it != slots->end(); ++it) {
+                const int slot = skeleton.FindSlot(it.key());
+                if (slot < 0) throw ParseError{where + " names an unknown slot \"" + it.key() + "\""};
+                const SlotData& sd = skeleton.slots[static_cast<std::size_t>(slot)];
+                const Json& sj = it.value();
+                if (auto a = sj.find("attachment"); a != sj.end()) {
+                    SlotAttachmentTimeline tl;
+                    tl.slot = slot;
+                    for (const Json& key : *a) {
+                        const float t = key.at(0).get<float>() / speed;
+                        int index = -1;
+                        if (key.at(1).is_string()) {
+                            index = sd.FindAttachment(key.at(1).get<std::string>());
+                            if (index < 0) throw ParseError{where + ": slot \"" + sd.name + "\" has no such attachment"};
+                        }
+                        tl.keys.push_back({t, index});
+                        end = std::max(end, t);
+                    }
+                    clip->attachmentTimelines.push_back(std::move(tl));
+                }
+                if (auto c = sj.find("color"); c != sj.end()) {
+                    SlotColorTimeline tl;
+                    tl.slot = slot;
+                    for (const Json& key : *c) {
+                        const float t = key.at(0).get<float>() / speed;
+                        auto color = Color::FromHex(key.at(1).get<std::string>());
+                        if (!color) throw ParseError{where + ": bad colour"};
+                        tl.keys.push_back({t, *color, key.size() > 2 ? ParseCurve(key.at(2)) : Curve{}});
+                        end = std::max(end, t);
+                    }
+                    clip->colorTimelines.push_back(std::move(tl));
+                }
+            }
+        }
+
+        if (auto events = j.find("events"); events != j.end()) {
+            for (const Json& e : *events) {
+                EventKey key;
+                key.time = Num(e, "t", -1.0f) / speed;
+                if (key.time < 0.0f) throw ParseError{where + ": every event needs a time t >= 0"};
+                key.name = e.at("name").get<std::string>();
+                key.intValue = e.value("int", 0);
+                key.floatValue = e.value("float", 0.0f);
+                key.stringValue = e.value("string", std::string());
+                end = std::max(end, key.time);
+                clip->events.push_back(std::move(key));
+            }
+            std::stable_sort(clip->events.begin(), clip->events.end(),
+                             [](const EventKey& a, const EventKey& b) { return a.time < b.time; });
+        }
+        clip->duration = j.contains("duration") ? Num(j, "duration", end) / speed : end;
+        if (clip->duration < end) throw ParseError{where + ": duration is shorter than its keys"};
+        return clip;
+    }
+
+    static float Num(const Json& j, const char* key, float fallback) {
+        auto it = j.find(key);
+        if (it == j.end()) return fallback;
+        if (!it->is_number()) throw ParseError{std::string("\"") + key + "\" must be a number"};
+        return it->get<float>();
+    }
+
+    const Json* rawClips = nullptr;
+
+private:
+    const SkeletonData& skeleton;
+    const Json* rawPoses = nullptr;
+    std::map<std::string, Pose> poses;
+    std::set<std::string> resolving;
+};
+
+} // namespace
+
+float Curve::Apply(float t) const {
+    t = Mathf::Clamp01(t);
+    switch (type) {
+    case Type::Linear: return t;
+    case Type::Stepped: return t >= 1.0f ? 1.0f : 0.0f;
+    case Type::Smooth: return t * t * (3.0f - 2.0f * t);
+    case Type::EaseIn: return t * t;
+    case Type::EaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
+    case Type::Bezier: {
+        // Find the curve parameter whose x is t, then return its y.
+        float lo = 0.0f, hi = 1.0f, u = t;
+        for (int i = 0; i < 20; ++i) {
+            u = (lo + hi) * 0.5f;
+            if (BezierCoordinate(u, cx1, cx2) < t) lo = u;
+            else hi = u;
+        }
+        return BezierCoordinate(u, cy1, cy2);
+    }
+    }
+    return t;
+}
+
+float BoneTimeline::Sample(float time) const { return SampleKeys(keys, time); }
+
+Color SlotColorTimeline::Sample(float time) const {
+    if (keys.empty()) return Color::White();
+    const int i = KeyBefore(keys, time);
+    if (i < 0) return keys.front().color;
+    if (i + 1 >= static_cast<int>(keys.size())) return keys.back().color;
+    const ColorKey& a = keys[static_cast<std::size_t>(i)];
+    const ColorKey& b = keys[static_cast<std::size_t>(i) + 1];
+    const float span = b.time - a.time;
+    return Color::Lerp(a.color, b.color, a.curve.Apply(span > 0.0f ? (time - a.time) / span : 1.0f));
+}
+
+int SlotAttachmentTimeline::Sample(float time) const {
+    if (keys.empty()) return -1;
+    const int i = KeyBefore(keys, time);
+    return keys[static_cast<std::size_t>(std::max(i, 0))].attachment;
+}
+
+void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose) {
+    for (const BoneTimeline& tl : clip.boneTimelines) {
+        BoneLocal& b = pose.bones[static_cast<std::size_t>(tl.bone)];
+        const float v = tl.Sample(time);
+        switch (tl.property) {
+        case BoneTimeline::Property::Rotate: b.rotation = v; break;
+        case BoneTimeline::Property::X: b.x = v; break;
+        case BoneTimeline::Property::Y: b.y = v; break;
+        case BoneTimeline::Property::ScaleX: b.scaleX = v; break;
+        case BoneTimeline::Property::ScaleY: b.scaleY = v; break;
+        }
+    }
+    for (const SlotColorTimeline& tl : clip.colorTimelines) pose.slotColors[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
+    for (const SlotAttachmentTimeline& tl : clip.attachmentTimelines)
+        pose.slotAttachments[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
+    for (const IkMixTimeline& tl : clip.ikTimelines) pose.ikMix[static_cast<std::size_t>(tl.constraint)] = SampleKeys(tl.keys, time);
+}
+
+const AnimationClip* AnimationLibrary::Find(std::string_view clipName) const {
+    auto it = byName.find(clipName);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+float AnimationLibrary::MixDuration(const AnimationClip* from, const AnimationClip& to) const {
+    if (!from) return 0.0f;
+    return to.mixIn >= 0.0f ? to.mixIn : defaultMix;
+}
+
+std::shared_ptr<const AnimationLibrary> AnimationLibrary::Parse(std::string_view json, std::shared_ptr<const SkeletonData> skeleton,
+                                                                std::string& error) {
+    if (!skeleton) {
+        error = "no skeleton";
+        return nullptr;
+    }
+    try {
+        const Json root = Json::parse(json, nullptr, true, true);
+        if (!root.is_object()) throw ParseError{"the top level is not an object"};
+        auto library = std::make_shared<AnimationLibrary>();
+        library->skeleton = skeleton;
+        library->defaultMix = Compiler::Num(root, "defaultMix", 0.1f);
+        Compiler compiler(root, *skeleton);
+        if (compiler.rawClips)
+            for (auto it = compiler.rawClips->begin(); it != compiler.rawClips->end(); ++it) {
+                library->clips.push_back(compiler.Compile(it.key()));
+                library->byName[it.key()] = library->clips.back().get();
+            }
+        return library;
+    } catch (const ParseError& e) {
+        error = e.message;
+    } catch (const Json::exception& e) {
+        error = e.what();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const AnimationLibrary> AnimationLibrary::Load(std::string_view path) {
+    static std::map<std::string, std::shared_ptr<const AnimationLibrary>, std::less<>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    const auto text = Resources::LoadText(path);
+    if (!text) {
+        Log::Error("[Animation] no animations at \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    std::string skeletonPath;
+    try {
+        skeletonPath = Json::parse(*text, nullptr, true, true).value("skeleton", std::string());
+    } catch (const Json::exception& e) {
+        Log::Error("[Animation] \"" + std::string(path) + "\": " + e.what());
+        return nullptr;
+    }
+    auto skeleton = SkeletonData::Load(skeletonPath);
+    if (!skeleton) {
+        Log::Error("[Animation] \"" + std::string(path) + "\" needs the skeleton \"" + skeletonPath + "\"");
+        return nullptr;
+    }
+    std::string error;
+    auto library = Parse(*text, skeleton, error);
+    if (!library) {
+        Log::Error("[Animation] \"" + std::string(path) + "\": " + error);
+        return nullptr;
+    }
+    cache.emplace(std::string(path), library);
+    return library;
+}
+
+} // namespace engine

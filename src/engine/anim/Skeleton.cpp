@@ -1,0 +1,163 @@
+#include "engine/anim/Skeleton.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+BoneTransform BoneTransform::operator*(const BoneTransform& o) const {
+    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, a * o.tx + b * o.ty + tx,
+            c * o.tx + d * o.ty + ty};
+}
+
+BoneTransform BoneTransform::Inverse() const {
+    const float det = Determinant();
+    if (std::fabs(det) < 1e-12f) return {};
+    const float inv = 1.0f / det;
+    BoneTransform r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
+    r.tx = -(r.a * tx + r.b * ty);
+    r.ty = -(r.c * tx + r.d * ty);
+    return r;
+}
+
+float BoneTransform::RotationX() const { return std::atan2(c, a) * Mathf::Rad2Deg; }
+
+BoneTransform BoneTransform::Make(float x, float y, float rotationDegrees, float scaleX, float scaleY) {
+    const float r = rotationDegrees * Mathf::Deg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    return {cs * scaleX, -sn * scaleY, sn * scaleX, cs * scaleY, x, y};
+}
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> skeletonData) : data(std::move(skeletonData)) {
+    bones.resize(data->bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) bones[i].data = &data->bones[i];
+    slots.resize(data->slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) slots[i].data = &data->slots[i];
+    ikMix.resize(data->ikConstraints.size());
+    SetToSetupPose();
+    UpdateWorldTransform();
+}
+
+Bone* Skeleton::FindBone(std::string_view name) {
+    const int i = data->FindBone(name);
+    return i < 0 ? nullptr : &bones[static_cast<std::size_t>(i)];
+}
+const Bone* Skeleton::FindBone(std::string_view name) const {
+    const int i = data->FindBone(name);
+    return i < 0 ? nullptr : &bones[static_cast<std::size_t>(i)];
+}
+Slot* Skeleton::FindSlot(std::string_view name) {
+    const int i = data->FindSlot(name);
+    return i < 0 ? nullptr : &slots[static_cast<std::size_t>(i)];
+}
+const Slot* Skeleton::FindSlot(std::string_view name) const {
+    const int i = data->FindSlot(name);
+    return i < 0 ? nullptr : &slots[static_cast<std::size_t>(i)];
+}
+
+bool Skeleton::SetAttachmentSprite(std::string_view slotName, std::shared_ptr<const Sprite> sprite) {
+    Slot* slot = FindSlot(slotName);
+    if (!slot) {
+        Log::Warning("[Skeleton] no slot \"" + std::string(slotName) + "\" in " + data->name);
+        return false;
+    }
+    int spriteAttachment = -1;
+    for (std::size_t i = 0; i < slot->data->attachments.size(); ++i)
+        if (slot->data->attachments[i].type == AttachmentData::Type::Sprite) spriteAttachment = static_cast<int>(i);
+    if (spriteAttachment < 0) {
+        Log::Warning("[Skeleton] slot \"" + std::string(slotName) + "\" cannot show a sprite");
+        return false;
+    }
+    slot->sprite = std::move(sprite);
+    return true;
+}
+
+bool Skeleton::SetSlotColor(std::string_view slotName, Color color) {
+    Slot* slot = FindSlot(slotName);
+    if (!slot) return false;
+    slot->runtimeColor = color;
+    return true;
+}
+
+bool Skeleton::SetSlotHidden(std::string_view slotName, bool hidden) {
+    Slot* slot = FindSlot(slotName);
+    if (!slot) return false;
+    slot->hidden = hidden;
+    return true;
+}
+
+void Skeleton::SetBonesToSetupPose() {
+    for (Bone& b : bones) b.local = b.data->setup;
+    for (std::size_t i = 0; i < ikMix.size(); ++i) ikMix[i] = data->ikConstraints[i].setupMix;
+}
+
+void Skeleton::SetToSetupPose() {
+    SetBonesToSetupPose();
+    for (Slot& s : slots) {
+        s.color = s.data->color;
+        s.attachment = s.data->setupAttachment;
+    }
+}
+
+BoneTransform Skeleton::RootTransform() const { return {flipX ? -1.0f : 1.0f, 0, 0, 1, 0, 0}; }
+
+void Skeleton::ComputeWorld(Bone& bone, const BoneTransform& root) {
+    const BoneLocal& l = bone.local;
+    const BoneTransform local = BoneTransform::Make(l.x, l.y, l.rotation, l.scaleX, l.scaleY);
+    if (bone.data->parent < 0) {
+        bone.world = root * local;
+        return;
+    }
+    const Bone& parent = bones[static_cast<std::size_t>(bone.data->parent)];
+    if (bone.data->inheritRotation) {
+        bone.world = parent.world * local;
+        return;
+    }
+    const Vector2 p = parent.world.Apply({l.x, l.y});
+    bone.world = root * BoneTransform::Make(0, 0, l.rotation, l.scaleX, l.scaleY);
+    bone.world.tx = p.x;
+    bone.world.ty = p.y;
+}
+
+void Skeleton::SolveIk(const IkConstraintData& ik, float mix) {
+    if (mix <= 0.0f) return;
+    Bone& parent = bones[static_cast<std::size_t>(ik.parentBone)];
+    Bone& child = bones[static_cast<std::size_t>(ik.childBone)];
+    const Bone& target = bones[static_cast<std::size_t>(ik.target)];
+    // Work in the space the parent bone's local values live in.
+    const BoneTransform frame = parent.data->parent < 0 ? RootTransform()
+                                                  : bones[static_cast<std::size_t>(parent.data->parent)].world;
+    const Vector2 t = frame.Inverse().Apply(target.WorldPosition());
+    const float dx = t.x - parent.local.x, dy = t.y - parent.local.y;
+    const float l1 = std::sqrt(child.local.x * child.local.x + child.local.y * child.local.y) * parent.local.scaleX;
+    const float l2 = child.data->length * child.local.scaleX * parent.local.scaleX;
+    if (l1 <= 1e-6f || l2 <= 1e-6f) return;
+    const float dist2 = dx * dx + dy * dy;
+    float cosB = (dist2 - l1 * l1 - l2 * l2) / (2.0f * l1 * l2);
+    cosB = Mathf::Clamp(cosB, -1.0f, 1.0f);
+    const float bend = std::acos(cosB) * (ik.bendPositive ? 1.0f : -1.0f);
+    const float a1 = std::atan2(dy, dx) - std::atan2(l2 * std::sin(bend), l1 + l2 * std::cos(bend));
+    const float childOffset = std::atan2(child.local.y, child.local.x);
+    const float parentRot = (a1 - childOffset) * Mathf::Rad2Deg;
+    const float childRot = (bend + childOffset) * Mathf::Rad2Deg;
+    parent.local.rotation += Mathf::DeltaAngle(parent.local.rotation, parentRot) * mix;
+    child.local.rotation += Mathf::DeltaAngle(child.local.rotation, childRot) * mix;
+}
+
+void Skeleton::UpdateWorldTransform() {
+    const BoneTransform root = RootTransform();
+    for (Bone& b : bones) ComputeWorld(b, root);
+    if (data->ikConstraints.empty() || !external.empty()) return;
+    for (const IkConstraintData& ik : data->ikConstraints) SolveIk(ik, ikMix[static_cast<std::size_t>(ik.index)]);
+    for (Bone& b : bones) ComputeWorld(b, root);
+}
+
+void Skeleton::UpdateWorldTransformKeepingDriven() {
+    const BoneTransform root = RootTransform();
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (!IsExternallyDriven(static_cast<int>(i))) ComputeWorld(bones[i], root);
+}
+
+} // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// One figure's pose: bone transforms, slot colours and attachments, made from shared SkeletonData.
+// World transforms here are in skeleton space (the figure's own object space: y up, origin at the
+// feet); the owning component's object transform places the figure in the scene.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/SkeletonData.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+struct Sprite;
+
+// 2D affine transform: x' = a*x + b*y + tx, y' = c*x + d*y + ty.
+struct BoneTransform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Vector2 ApplyVector(Vector2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    BoneTransform operator*(const BoneTransform& o) const;
+    BoneTransform Inverse() const;
+    float Determinant() const { return a * d - b * c; }
+    // Angle of the transformed x axis, degrees.
+    float RotationX() const;
+    static BoneTransform Make(float x, float y, float rotationDegrees, float scaleX, float scaleY);
+};
+
+struct Bone {
+    const BoneData* data = nullptr;
+    BoneLocal local;
+    BoneTransform world; // skeleton space
+    Vector2 WorldPosition() const { return {world.tx, world.ty}; }
+    float WorldRotation() const { return world.RotationX(); }
+};
+
+struct Slot {
+    const SlotData* data = nullptr;
+    Color color = Color::White();     // written by animation
+    Color runtimeColor = Color::White(); // set by the game, never touched by animation
+    int attachment = -1;
+    std::shared_ptr<const Sprite> sprite; // shown by the slot's sprite attachment
+    bool hidden = false;                  // set by the game: draws nothing while set
+};
+
+class Skeleton {
+public:
+    explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+
+    const SkeletonData& Data() const { return *data; }
+    const std::shared_ptr<const SkeletonData>& DataPtr() const { return data; }
+
+    std::vector<Bone>& Bones() { return bones; }
+    const std::vector<Bone>& Bones() const { return bones; }
+    std::vector<Slot>& Slots() { return slots; }
+    const std::vector<Slot>& Slots() const { return slots; }
+    Bone* FindBone(std::string_view name);
+    const Bone* FindBone(std::string_view name) const;
+    Slot* FindSlot(std::string_view name);
+    const Slot* FindSlot(std::string_view name) const;
+    std::vector<float>& IkMix() { return ikMix; }
+
+    // Horizontal mirroring: the figure faces -x instead of +x.
+    void SetFlipX(bool flip) { flipX = flip; }
+    bool FlipX() const { return flipX; }
+
+    // Shows a picture in a slot's sprite attachment (the pivot of the sprite sits on the
+    // attachment's point). nullptr clears it. False (logged) when the slot does not exist or has
+    // no sprite attachment.
+    bool SetAttachmentSprite(std::string_view slotName, std::shared_ptr<const Sprite> sprite);
+    // A colour multiplied into one slot on top of the animation's colour.
+    bool SetSlotColor(std::string_view slotName, Color color);
+    bool SetSlotHidden(std::string_view slotName, bool hidden);
+
+    // Bones, slot colours and attachments back to the setup pose (runtime sprites and colours stay).
+    void SetToSetupPose();
+    void SetBonesToSetupPose();
+    // Computes every bone's world transform from the local values, then solves the reach
+    // constraints and recomputes.
+    void UpdateWorldTransform();
+    // Root transform of skeleton space: the mirroring.
+    BoneTransform RootTransform() const;
+
+    // Bones whose world transform an outside driver (the ragdoll) sets; they and their children
+    // are not recomputed from local values while set.
+    void SetExternallyDriven(std::vector<bool> flags) { external = std::move(flags); }
+    void ClearExternallyDriven() { external.clear(); }
+    bool IsExternallyDriven(int bone) const { return !external.empty() && external[static_cast<std::size_t>(bone)]; }
+    // Recomputes world transforms of bones not driven from outside, keeping the driven ones.
+    void UpdateWorldTransformKeepingDriven();
+
+private:
+    void ComputeWorld(Bone& bone, const BoneTransform& root);
+    void SolveIk(const IkConstraintData& ik, float mix);
+
+    std::shared_ptr<const SkeletonData> data;
+    std::vector<Bone> bones;
+    std::vector<Slot> slots;
+    std::vector<float> ikMix;
+    std::vector<bool> external;
+    bool flipX = false;
+};
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/platform/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SdlBackend.h"
+
+namespace engine {
+namespace {
+constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+}
+
+struct Window::Impl {
+    SdlWindowPtr window;
+    SdlRendererPtr renderer;
+    std::unique_ptr<SdlBackend> backend; // after the renderer: its textures go first
+    int logicalWidth = 1280;
+    int logicalHeight = 720;
+    std::map<SDL_FingerID, int> fingers; // SDL finger -> the small id Input reports
+    bool paused = false;
+    bool focused = true;
+    int drawn = 0;
+    int vsync = -1; // as last set: -1 before the first call
+
+    void UpdateLogicalSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        logicalWidth = Screen::RequestedWidth() > 0 ? Screen::RequestedWidth() : 1280;
+        logicalHeight = (w > 0 && h > 0) ? static_cast<int>(std::lround(static_cast<double>(logicalWidth) * h / w))
+                                         : logicalWidth * 9 / 16;
+        if (logicalHeight < 1) logicalHeight = 1;
+        SDL_RenderSetLogicalSize(renderer.get(), logicalWidth, logicalHeight);
+        Screen::SetSize(logicalWidth, logicalHeight);
+    }
+
+    // SDL has already mapped mouse coordinates to the logical size; only y turns round.
+    Vector2 FromMouse(int x, int y) const {
+        return {static_cast<float>(x) + 0.5f, static_cast<float>(logicalHeight) - (static_cast<float>(y) + 0.5f)};
+    }
+    // Finger positions come normalised to the logical viewport.
+    Vector2 FromFinger(float x, float y) const {
+        return {x * static_cast<float>(logicalWidth), (1.0f - y) * static_cast<float>(logicalHeight)};
+    }
+
+    int FingerSlot(SDL_FingerID finger) {
+        if (auto it = fingers.find(finger); it != fingers.end()) return it->second;
+        int slot = 0;
+        while (std::any_of(fingers.begin(), fingers.end(), [slot](const auto& entry) { return entry.second == slot; }))
+            ++slot;
+        fingers[finger] = slot;
+        return slot;
+    }
+};
+
+Window::Window() : impl(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+    impl.reset();
+    SDL_QuitSubSystem(Subsystems);
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Touches and the mouse each arrive once, as themselves.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(Subsystems) != 0) {
+        Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> result(new Window());
+    Impl& w = *result->impl;
+    w.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
+                                    height > 0 ? height : 720, SDL_WINDOW_RESIZABLE));
+    if (!w.window) {
+        Log::Error(std::string("[Window] cannot open a window: ") + SDL_GetError());
+        return nullptr; // the destructor balances SDL_InitSubSystem
+    }
+    w.renderer.reset(SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!w.renderer) {
+        Log::Warning(std::string("[Window] no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        w.renderer.reset(SDL_CreateRenderer(w.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!w.renderer) {
+        Log::Error(std::string("[Window] cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    w.backend = std::make_unique<SdlBackend>(w.renderer.get());
+    w.UpdateLogicalSize();
+    result->SetVSync(Screen::VSyncCount() > 0);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w.renderer.get(), &info);
+    Log::Info(std::string("[Window] ") + std::to_string(w.logicalWidth) + "x" + std::to_string(w.logicalHeight) +
+              " logical pixels, renderer " + (info.name ? info.name : "?"));
+    return result;
+}
+
+Window::Events Window::PollEvents() {
+    Events events;
+    events.paused = impl->paused;
+    events.focused = impl->focused;
+    const bool wasPaused = impl->paused;
+    const bool wasFocused = impl->focused;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: events.quitRequested = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: impl->paused = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: impl->paused = false; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: impl->UpdateLogicalSize(); break;
+            case SDL_WINDOWEVENT_MINIMIZED: impl->paused = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: impl->paused = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: impl->focused = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: impl->focused = false; break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+            if (button < 0) break;
+            const Vector2 p = impl->FromMouse(e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Input::QueuePress(p, button);
+            else
+                Input::QueueRelease(p, button);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) Input::QueueMove(impl->FromMouse(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            Input::QueuePress(impl->FromFinger(e.tfinger.x, e.tfinger.y), impl->FingerSlot(e.tfinger.fingerId));
+            break;
+        case SDL_FINGERUP:
+            Input::QueueRelease(impl->FromFinger(e.tfinger.x, e.tfinger.y), impl->FingerSlot(e.tfinger.fingerId));
+            impl->fingers.erase(e.tfinger.fingerId);
+            break;
+        case SDL_FINGERMOTION:
+            // Input follows one pointer: the first finger.
+            if (impl->FingerSlot(e.tfinger.fingerId) == 0) Input::QueueMove(impl->FromFinger(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            // Held keys repeat only where repeating means something (deleting, moving a caret).
+            const bool repeatable = key == SDLK_BACKSPACE || key == SDLK_LEFT || key == SDLK_RIGHT;
+            if (e.key.repeat && !repeatable) break;
+            switch (key) {
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK: Input::QueueKey(Input::Key::Back); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: Input::QueueKey(Input::Key::Enter); break;
+            case SDLK_BACKSPACE: Input::QueueKey(Input::Key::Backspace); break;
+            case SDLK_LEFT: Input::QueueKey(Input::Key::Left); break;
+            case SDLK_RIGHT: Input::QueueKey(Input::Key::Right); break;
+            case SDLK_SPACE: Input::QueueKey(Input::Key::Space); break;
+            default: break;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    events.paused = impl->paused;
+    events.focused = impl->focused;
+    events.pauseChanged = impl->paused != wasPaused;
+    events.focusChanged = impl->focused != wasFocused;
+    return events;
+}
+
+void Window::Present(const DrawList& list, Color clearColor) {
+    impl->drawn = impl->backend->Draw(list, impl->logicalWidth, impl->logicalHeight, clearColor);
+    SDL_RenderPresent(impl->renderer.get());
+}
+
+int Window::DrawnBatchCount() const { return impl->drawn; }
+
+void Window::SetVSync(bool enabled) {
+    // Callers may ask every frame; some drivers rebuild their swap chain on each change.
+    const int wanted = enabled ? 1 : 0;
+    if (impl->vsync == wanted) return;
+    impl->vsync = wanted;
+    if (SDL_RenderSetVSync(impl->renderer.get(), wanted) != 0)
+        Log::Debug(std::string("[Window] vertical sync not changed: ") + SDL_GetError());
+}
+
+void Window::SetTextInputActive(bool active) {
+    if (active)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+int Window::LogicalWidth() const { return impl->logicalWidth; }
+int Window::LogicalHeight() const { return impl->logicalHeight; }
+
+} // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/ui/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t WhiteTransparent = 0xFFFFFF00u;
+constexpr int GlyphPadding = 1; // keeps neighbours out of linear filtering
+
+struct Candidate {
+    const char* file;
+    const char* systemDir;
+    int faceIndex;
+};
+
+// In order of preference. The package named in the error is the first one's.
+constexpr Candidate LatinCandidates[] = {
+    {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", 0},
+    {"NotoSans-Regular.ttf", "/usr/share/fonts/truetype/noto", 0},
+    {"LiberationSans-Regular.ttf", "/usr/share/fonts/truetype/liberation", 0},
+    {"FreeSans.ttf", "/usr/share/fonts/truetype/freefont", 0},
+};
+constexpr Candidate LatinBoldCandidates[] = {
+    {"DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu", 0},
+    {"NotoSans-Bold.ttf", "/usr/share/fonts/truetype/noto", 0},
+    {"LiberationSans-Bold.ttf", "/usr/share/fonts/truetype/liberation", 0},
+    {"FreeSansBold.ttf", "/usr/share/fonts/truetype/freefont", 0},
+};
+constexpr Candidate CjkCandidates[] = {
+    {"wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy", 0},
+    {"NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto", 0},
+    {"wqy-zenhei.ttc", "/usr/share/fonts/truetype/wqy", 0},
+    {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", 0},
+};
+
+template <std::size_t N>
+std::filesystem::path FindFont(const Candidate (&candidates)[N], const std::vector<std::filesystem::path>& dirs,
+                               bool systemDirs, int& faceIndex) {
+    std::error_code ec;
+    for (const auto& dir : dirs)
+        for (const Candidate& c : candidates)
+            if (std::filesystem::is_regular_file(dir / c.file, ec)) {
+                faceIndex = c.faceIndex;
+                return dir / c.file;
+            }
+    if (systemDirs)
+        for (const Candidate& c : candidates) {
+            const std::filesystem::path path = std::filesystem::path(c.systemDir) / c.file;
+            if (std::filesystem::is_regular_file(path, ec)) {
+                faceIndex = c.faceIndex;
+                return path;
+            }
+        }
+    return {};
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit() > 0) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("[UI] the font renderer did not start: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- GlyphAtlas ---------------------------------------------------------------------------
+
+GlyphAtlas::GlyphAtlas() {
+    AddPage();
+    // A 4x4 white block at the corner; its centre is white under any filtering.
+    Page& first = pages.front();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) first.pixels[static_cast<std::size_t>(y) * PageSize + x] = 0xFFFFFFFFu;
+    first.shelfX = 4 + GlyphPadding;
+    first.shelfHeight = 4;
+    first.dirty = true;
+}
+
+void GlyphAtlas::AddPage() {
+    Page page;
+    page.pixels.assign(static_cast<std::size_t>(PageSize) * PageSize, WhiteTransparent);
+    page.texture = Texture::Create(PageSize, PageSize, page.pixels);
+    pages.push_back(std::move(page));
+}
+
+const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int index) const {
+    return pages[static_cast<std::size_t>(std::clamp(index, 0, PageCount() - 1))].texture;
+}
+
+Vector2 GlyphAtlas::WhiteUv() const { return {2.0f / PageSize, 2.0f / PageSize}; }
+
+bool GlyphAtlas::Add(int width, int height, const std::uint8_t* coverage, int& pageIndex, Vector2& uvMin,
+                     Vector2& uvMax) {
+    if (width <= 0 || height <= 0 || width + GlyphPadding > PageSize || height + GlyphPadding > PageSize) return false;
+    Page* page = &pages.back();
+    if (page->shelfX + width + GlyphPadding > PageSize) {
+        page->shelfY += page->shelfHeight + GlyphPadding;
+        page->shelfX = 0;
+        page->shelfHeight = 0;
+    }
+    if (page->shelfY + height + GlyphPadding > PageSize) {
+        AddPage();
+        page = &pages.back();
+    }
+    const int x0 = page->shelfX;
+    const int y0 = page->shelfY;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            page->pixels[static_cast<std::size_t>(y0 + y) * PageSize + static_cast<std::size_t>(x0 + x)] =
+                WhiteTransparent | coverage[static_cast<std::size_t>(y) * width + x];
+    page->shelfX += width + GlyphPadding;
+    page->shelfHeight = std::max(page->shelfHeight, height);
+    page->dirty = true;
+    pageIndex = PageCount() - 1;
+    uvMin = {static_cast<float>(x0) / PageSize, static_cast<float>(y0) / PageSize};
+    uvMax = {static_cast<float>(x0 + width) / PageSize, static_cast<float>(y0 + height) / PageSize};
+    return true;
+}
+
+void GlyphAtlas::Flush() {
+    for (Page& page : pages)
+        if (page.dirty) {
+            page.texture->SetPixels(page.pixels);
+            page.dirty = false;
+        }
+}
+
+// ---- Font ---------------------------------------------------------------------------------
+
+struct FontLibrary::FontFile {
+    std::filesystem::path path;
+    int faceIndex = 0;
+    std::vector<unsigned char> bytes;
+
+    static std::shared_ptr<FontFile> Load(const std::filesystem::path& path, int faceIndex) {
+        if (path.empty()) return nullptr;
+        std::ifstream in(path, std::ios::binary);
+        auto file = std::make_shared<FontFile>();
+        file->path = path;
+        file->faceIndex = faceIndex;
+        file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (file->bytes.empty()) {
+            Log::Error("[UI] cannot read the font " + path.string());
+            return nullptr;
+        }
+        return file;
+    }
+};
+
+struct Font::Impl {
+    struct Face {
+        std::shared_ptr<const void> keepAlive; // the file's bytes
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;
+        int faceIndex = 0;
+        bool syntheticBold = false;
+        std::map<int, TTF_Font*> sizes;
+    };
+    std::string name;
+    std::vector<Face> faces;
+    std::shared_ptr<GlyphAtlas> atlas;
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
+    std::map<int, FontMetrics> metrics;
+    std::vector<std::uint8_t> scratch;
+    Glyph empty;
+
+    ~Impl() {
+        for (Face& face : faces)
+            for (auto& entry : face.sizes)
+                if (entry.second) TTF_CloseFont(entry.second);
+    }
+
+    TTF_Font* Open(Face& face, int pixelSize) {
+        auto it = face.sizes.find(pixelSize);
+        if (it != face.sizes.end()) return it->second;
+        SDL_RWops* rw = SDL_RWFromConstMem(face.data, static_cast<int>(face.size));
+        TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.faceIndex) : nullptr;
+        if (!font) {
+            Log::Error("[UI] cannot open the font " + name + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+        } else if (face.syntheticBold) {
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        }
+        face.sizes.emplace(pixelSize, font);
+        return font;
+    }
+
+    Glyph Rasterise(TTF_Font* font, int faceIndex, char32_t code) {
+        Glyph glyph;
+        glyph.face = faceIndex;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, code, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
+        glyph.advance = advance;
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255});
+        if (!rendered) return glyph;
+        SDL_Surface* surface = rendered;
+        if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rendered);
+            if (!surface) return glyph;
+        }
+        SDL_LockSurface(surface);
+        // The surface is the glyph's line box, starting at the pen or at the ink when the ink
+        // starts left of the pen; trimmed here to the ink.
+        int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+        auto alphaAt = [surface](int x, int y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            return static_cast<std::uint8_t>(row[x] >> 24);
+        };
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                if (alphaAt(x, y)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 >= x0 && y1 >= y0) {
+            const int w = x1 - x0 + 1;
+            const int h = y1 - y0 + 1;
+            scratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) scratch[static_cast<std::size_t>(y) * w + x] = alphaAt(x0 + x, y0 + y);
+            if (atlas->Add(w, h, scratch.data(), glyph.page, glyph.uvMin, glyph.uvMax)) {
+                glyph.width = w;
+                glyph.height = h;
+                glyph.left = std::min(0, minX) + x0;
+                glyph.top = y0 - TTF_FontAscent(font);
+            }
+        }
+        SDL_UnlockSurface(surface);
+        SDL_FreeSurface(surface);
+        return glyph;
+    }
+
+    const Glyph& Get(char32_t code, int pixelSize) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | code;
+        if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+        Glyph glyph;
+        if (code == '\t') {
+            glyph = Get(' ', pixelSize);
+            glyph.advance *= 4;
+        } else if (code >= 0x20 && code != 0x7F) {
+            auto tryCode = [&](char32_t c) -> bool {
+                for (std::size_t f = 0; f < faces.size(); ++f) {
+                    TTF_Font* font = Open(faces[f], pixelSize);
+                    if (font && TTF_GlyphIsProvided32(font, c)) {
+                        glyph = Rasterise(font, static_cast<int>(f), c);
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (!tryCode(code) && !tryCode(0xFFFD)) tryCode('?');
+        }
+        return glyphs.emplace(key, glyph).first->second;
+    }
+};
+
+Font::Font(std::unique_ptr<Impl> implementation) : impl(std::move(implementation)) {}
+Font::~Font() = default;
+
+bool Font::Available() const { return !impl->faces.empty(); }
+const std::string& Font::Name() const { return impl->name; }
+GlyphAtlas& Font::Atlas() { return *impl->atlas; }
+
+const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
+    if (impl->faces.empty()) return impl->empty;
+    return impl->Get(code, std::clamp(pixelSize, 1, 512));
+}
+
+FontMetrics Font::Metrics(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (auto it = impl->metrics.find(pixelSize); it != impl->metrics.end()) return it->second;
+    FontMetrics m;
+    if (!impl->faces.empty())
+        if (TTF_Font* font = impl->Open(impl->faces.front(), pixelSize)) {
+            m.ascent = TTF_FontAscent(font);
+            m.descent = -TTF_FontDescent(font);
+            m.lineHeight = TTF_FontLineSkip(font);
+        }
+    impl->metrics.emplace(pixelSize, m);
+    return m;
+}
+
+int Font::Kerning(char32_t previous, char32_t code, int face, int pixelSize) {
+    if (face < 0 || face >= static_cast<int>(impl->faces.size())) return 0;
+    TTF_Font* font = impl->Open(impl->faces[static_cast<std::size_t>(face)], std::clamp(pixelSize, 1, 512));
+    return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, code) : 0;
+}
+
+// ---- FontLibrary --------------------------------------------------------------------------
+
+FontLibrary::FontLibrary(Options options) : atlas(std::make_shared<GlyphAtlas>()) {
+    int latinIndex = 0, boldIndex = 0, cjkIndex = 0;
+    latinPath = FindFont(LatinCandidates, options.searchDirs, options.systemDirs, latinIndex);
+    latinBoldPath = FindFont(LatinBoldCandidates, options.searchDirs, options.systemDirs, boldIndex);
+    cjkPath = FindFont(CjkCandidates, options.searchDirs, options.systemDirs, cjkIndex);
+
+    std::string looked;
+    for (const auto& dir : options.searchDirs) looked += (looked.empty() ? "" : ", ") + dir.string();
+    if (options.systemDirs) looked += (looked.empty() ? "" : ", ") + std::string("/usr/share/fonts");
+    if (latinPath.empty())
+        Log::Error("[UI] no font for Latin and Cyrillic text (DejaVuSans.ttf) in " + looked +
+                   "; install the Debian package fonts-dejavu-core");
+    if (cjkPath.empty())
+        Log::Error("[UI] no font for Chinese, Japanese and Korean text (wqy-microhei.ttc) in " + looked +
+                   "; install the Debian package fonts-wqy-microhei");
+    if ((!latinPath.empty() || !cjkPath.empty()) && !EnsureTtf()) {
+        latinPath.clear();
+        latinBoldPath.clear();
+        cjkPath.clear();
+    }
+    latinFile = FontFile::Load(latinPath, latinIndex);
+    latinBoldFile = FontFile::Load(latinBoldPath, boldIndex);
+    cjkFile = FontFile::Load(cjkPath, cjkIndex);
+    if (!latinFile) latinPath.clear();
+    if (!cjkFile) cjkPath.clear();
+}
+
+FontLibrary::~FontLibrary() = default;
+
+FontLibrary& FontLibrary::Shared() {
+    static FontLibrary library([] {
+        Options options;
+        if (Engine::HasCurrent()) {
+            const std::string dir = Engine::Current().GetSettings().GetString("fontsDir");
+            if (!dir.empty()) options.searchDirs.emplace_back(dir);
+        }
+        return options;
+    }());
+    return library;
+}
+
+std::shared_ptr<Font> FontLibrary::Make(const std::string& name, bool boldStyle) {
+    auto impl = std::make_unique<Font::Impl>();
+    impl->name = name;
+    impl->atlas = atlas;
+    auto addFace = [&impl](const std::shared_ptr<FontFile>& file, bool synthetic) {
+        if (!file) return;
+        Font::Impl::Face face;
+        face.keepAlive = file;
+        face.data = file->bytes.data();
+        face.size = file->bytes.size();
+        face.faceIndex = file->faceIndex;
+        face.syntheticBold = synthetic;
+        impl->faces.push_back(std::move(face));
+    };
+    if (boldStyle && latinBoldFile)
+        addFace(latinBoldFile, false);
+    else
+        addFace(latinFile, boldStyle);
+    addFace(cjkFile, boldStyle);
+    return std::make_shared<Font>(std::move(impl));
+}
+
+std::shared_ptr<Font> FontLibrary::Regular() {
+    if (!regular) regular = Make("Sans", false);
+    return regular;
+}
+
+std::shared_ptr<Font> FontLibrary::Bold() {
+    if (!bold) bold = Make("Sans Bold", true);
+    return bold;
+}
+
+} // namespace engine

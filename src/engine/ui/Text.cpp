@@ -1,0 +1,133 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDraw.h"
+
+namespace engine {
+
+Font& Text::GetFont() const { return font ? *font : *FontLibrary::Shared().Regular(); }
+
+float Text::CanvasScale() const {
+    const RectTransform* rect = Rect();
+    const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    return canvas ? canvas->ScaleFactor() : 1.0f;
+}
+
+const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap,
+                                           bool truncate) {
+    Font& used = GetFont();
+    if (cache.valid && cache.text == text && cache.font == &used && cache.fontSize == fontSize &&
+        cache.pixelsPerUnit == pixelsPerUnit && cache.rectSize == rectSize && cache.alignment == alignment &&
+        cache.wrap == wrap && cache.truncate == truncate && cache.richText == richText &&
+        cache.lineSpacing == lineSpacing)
+        return cache.result;
+    TextLayout::Settings settings;
+    settings.fontSize = fontSize;
+    settings.pixelsPerUnit = pixelsPerUnit;
+    settings.rectSize = rectSize;
+    settings.alignment = alignment;
+    settings.wrap = wrap;
+    settings.truncate = truncate;
+    settings.lineSpacing = lineSpacing;
+    settings.richText = richText;
+    cache.result = TextLayout::Layout(used, text, settings);
+    cache.valid = true;
+    cache.text = text;
+    cache.font = &used;
+    cache.fontSize = fontSize;
+    cache.pixelsPerUnit = pixelsPerUnit;
+    cache.rectSize = rectSize;
+    cache.alignment = alignment;
+    cache.wrap = wrap;
+    cache.truncate = truncate;
+    cache.richText = richText;
+    cache.lineSpacing = lineSpacing;
+    return cache.result;
+}
+
+float Text::PreferredWidth() { return LayoutInto(widthCache, {}, CanvasScale(), false, false).fullSize.x; }
+
+float Text::PreferredHeight() {
+    const RectTransform* rect = Rect();
+    const Vector2 size = rect ? rect->Size() : Vector2{};
+    return LayoutInto(heightCache, size, CanvasScale(), horizontalOverflow == HorizontalOverflow::Wrap, false)
+        .fullSize.y;
+}
+
+const TextLayout::Result& Text::CurrentLayout() {
+    const RectTransform* rect = Rect();
+    const Vector2 size = rect ? rect->Size() : Vector2{};
+    return LayoutInto(drawCache, size, CanvasScale(), horizontalOverflow == HorizontalOverflow::Wrap,
+                      verticalOverflow == VerticalOverflow::Truncate);
+}
+
+int Text::LineCount() { return CurrentLayout().lineCount; }
+
+Vector2 Text::RenderedSize() { return CurrentLayout().size; }
+
+Vector2 Text::CaretTop(float& height) {
+    const TextLayout::Result& layout = drawCache.valid ? drawCache.result : CurrentLayout();
+    const float ppu = layout.pixelsPerUnit > 0.0f ? layout.pixelsPerUnit : 1.0f;
+    height = layout.caretHeight / ppu;
+    Vector2 topLeft = lastRectMin;
+    if (const RectTransform* rect = Rect()) {
+        const engine::Rect local = rect->LocalRect();
+        topLeft = {local.x, local.y + local.height};
+    }
+    return topLeft + Vector2{layout.caret.x / ppu, -layout.caret.y / ppu};
+}
+
+void Text::ApplyFit(const UiNode& parent, RectTransform& rect) {
+    if (!fitWidth && !fitHeight) return;
+    const Vector2 span = Vector2::Scale(rect.anchorMax - rect.anchorMin, parent.size);
+    if (fitWidth) {
+        const float width = LayoutInto(widthCache, {}, parent.pixelsPerUnit, false, false).fullSize.x;
+        rect.sizeDelta.x = width - span.x;
+    }
+    if (fitHeight) {
+        const Vector2 size = span + rect.sizeDelta;
+        const float height =
+            LayoutInto(heightCache, size, parent.pixelsPerUnit, horizontalOverflow == HorizontalOverflow::Wrap, false)
+                .fullSize.y;
+        rect.sizeDelta.y = height - span.y;
+    }
+}
+
+void Text::Populate(UiMesh& mesh, const UiNode& node) {
+    const TextLayout::Result& layout = LayoutInto(drawCache, node.size, node.pixelsPerUnit,
+                                                  horizontalOverflow == HorizontalOverflow::Wrap,
+                                                  verticalOverflow == VerticalOverflow::Truncate);
+    const Vector2 lo = node.LocalMin();
+    const Vector2 hi = node.LocalMax();
+    lastRectMin = {lo.x, hi.y};
+    if (layout.glyphs.empty()) return;
+
+    const float ppu = layout.pixelsPerUnit;
+    const Affine2& m = node.toScreen;
+    const Color base = DrawColor(node);
+    GlyphAtlas& atlas = GetFont().Atlas();
+    // Unscaled and unrotated: whole pixels, so every glyph maps texel to pixel.
+    const bool snap = m.IsAxisAligned() && std::fabs(m.a - ppu) < 1e-3f && std::fabs(m.d - ppu) < 1e-3f;
+    const Vector2 origin = m.Apply(lastRectMin);
+    const Vector2 snapped = {std::round(origin.x), std::round(origin.y)};
+    auto place = [&](Vector2 px) {
+        if (snap) return Vector2{snapped.x + px.x, snapped.y - px.y};
+        return m.Apply(lastRectMin + Vector2{px.x / ppu, -px.y / ppu});
+    };
+    for (const TextLayout::PlacedGlyph& g : layout.glyphs) {
+        const Color c = g.hasColor ? Color{g.color.r, g.color.g, g.color.b, g.color.a * base.a} : base;
+        if (c.a <= 0.0f) continue;
+        const Vector2 corners[4] = {place({g.min.x, g.max.y}), place({g.max.x, g.max.y}), place({g.max.x, g.min.y}),
+                                    place({g.min.x, g.min.y})};
+        const Vector2 uvs[4] = {{g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y},
+                                {g.uvMin.x, g.uvMin.y}};
+        const Color colors[4] = {c, c, c, c};
+        mesh.Quad(corners, uvs, colors, atlas.PageTexture(g.page));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// A label: UTF-8 text in a font, size and colour, aligned in its rect, wrapped at the rect's
+// width (or let run past it), cut to the rect's height (or let run past it), with the
+// rich-text tags of RichText.h. Any script the fonts cover draws, mixed freely.
+//
+// Sizes are canvas units; the glyphs are rasterised at the size they have on screen, and the
+// text is placed on whole pixels so it stays crisp. Layout is cached and redone only when the
+// text, its settings, its rect size or the canvas scale change.
+#include <memory>
+#include <string>
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class Font;
+class RectTransform;
+
+class Text : public Graphic {
+public:
+    using Alignment = TextLayout::Alignment;
+    enum class HorizontalOverflow { Wrap, Overflow };
+    enum class VerticalOverflow { Truncate, Overflow };
+
+    Text() : Graphic(KindText) {}
+
+    std::string text;
+    std::shared_ptr<Font> font; // nullptr: the shared library's regular font
+    float fontSize = 28.0f;
+    Alignment alignment = Alignment::UpperLeft;
+    HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
+    VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
+    float lineSpacing = 1.0f;
+    bool richText = true;
+    // The rect follows the text: its width the unwrapped width, its height the wrapped height
+    // at its width. Applied when the canvas is laid out (each frame).
+    bool fitWidth = false;
+    bool fitHeight = false;
+
+    Font& GetFont() const;
+    // Canvas units. Width: the widest line without wrapping; height: all lines wrapped at the
+    // rect's current width.
+    float PreferredWidth();
+    float PreferredHeight();
+    Vector2 PreferredSize() { return {PreferredWidth(), PreferredHeight()}; }
+    // At the rect's current size: what is shown.
+    int LineCount();
+    Vector2 RenderedSize();
+    const TextLayout::Result& CurrentLayout();
+    // Where a caret after the last character goes, in the rect's local space: its top point
+    // and its height (canvas units).
+    Vector2 CaretTop(float& height);
+
+    void Populate(UiMesh& mesh, const UiNode& node) override;
+    // Layout step: resizes the rect when fitWidth or fitHeight is set.
+    void ApplyFit(const UiNode& parent, RectTransform& rect);
+
+private:
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0.0f;
+        float pixelsPerUnit = 0.0f;
+        Vector2 rectSize;
+        Alignment alignment = Alignment::UpperLeft;
+        bool wrap = true;
+        bool truncate = true;
+        bool richText = true;
+        float lineSpacing = 1.0f;
+        TextLayout::Result result;
+    };
+    const TextLayout::Result& LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap, bool truncate);
+    float CanvasScale() const;
+
+    Cache drawCache;
+    Cache widthCache;
+    Cache heightCache;
+    Vector2 lastRectMin; // local top-left of the rect when last laid out for drawing
+};
+
+} // namespace engine

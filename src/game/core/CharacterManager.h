@@ -1,0 +1,104 @@
+#pragma once
+// The player's fighter. It never walks: each strike request taken from the input queue becomes
+// one dash towards that side, which ends on the targeted enemy (a hit), on a coin, or in the
+// air (a miss followed by a short recovery).
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "game/core/SideQueue.h"
+
+namespace engine {
+class SceneObject;
+class SkeletonAnimation;
+class SkeletonRagdoll;
+class ParticleSystem;
+class Drawable;
+class TrackEntry;
+struct EventKey;
+} // namespace engine
+
+namespace Korvan {
+
+class Npc;
+class NpcManager;
+
+class CharacterManager : public engine::Component {
+public:
+    enum class State : std::int32_t { Deactive = 0, Idle = 1, Running = 2, Recovering = 3, Falling = 4 };
+
+    static inline CharacterManager* instance = nullptr;
+
+    static constexpr double zoomDuration = 1.0;
+    static constexpr float runTime = 0.1f;
+    static constexpr float comboDuration = 3.0f;
+    static constexpr float comboSize = 4.0f;
+    static constexpr float baseRecoveryTime = 0.2f;
+    // Height of the fighter's feet on the roof, and its depth.
+    static constexpr float StandingY = 1.268555f;
+    static constexpr float StandingZ = -1.22f;
+
+    State currentState = State::Deactive;
+    float baseRange = 3.0f;
+    int side = 1;
+    int comboIndex = 0;
+    SideQueue inputQueue;
+    Npc* markedNpc = nullptr;
+    bool willHit = false;
+    double runStartTime = 0.0;
+    engine::Vector2 runStartPlayerPos;
+    engine::Vector2 runTargetPos;
+    double recoveryStartTime = 0.0;
+    bool isZooming = false;
+    double lastZoomTime = 0.0;
+
+    // Scene references.
+    engine::SkeletonAnimation* skeletonAnimation = nullptr;
+    engine::SkeletonRagdoll* ragdoll = nullptr;
+    NpcManager* npcManager = nullptr;
+    engine::SceneObject* head = nullptr;
+    engine::ParticleSystem* blood1 = nullptr;
+    engine::ParticleSystem* blood2 = nullptr;
+
+    void OnAttackPressed(int attackSide);
+    void ChangeState(State newState);
+    void Activate();
+    void ProcessInput();
+    void StartAttack();
+    float GetReach() const;
+    float GetRange() const { return baseRange; }
+    float GetRecoveryTime() const { return baseRecoveryTime; }
+    float GetThreatXPos(int threatSide) const;
+    bool CanBeHit() const { return currentState != State::Running; }
+    void GotHit(engine::Vector2 iVector, bool applyRagdoll);
+    void Reset();
+
+    // Mirrors the figure: facing left exactly when faceLeft.
+    void FaceLeft(bool faceLeft);
+    // Plays a clip on track 0 of the fighter's figure; the idle clip is queued after it.
+    void PlayAnimation(const std::string& name, bool loop);
+    void QueueAnimation(const std::string& name, bool loop);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void OnSkeletonEvent(engine::TrackEntry& entry, const engine::EventKey& event);
+    void SetAnimationTimeScale(float scale);
+    void UpdateRunning(double now);
+    bool InStoryFight() const;
+    bool MinibossHasNoHitsLeft() const;
+
+    std::uint64_t attackSubscription = 0;
+    int eventSubscription = 0;
+};
+
+const char* ToString(CharacterManager::State state);
+
+} // namespace Korvan

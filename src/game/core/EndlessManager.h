@@ -1,0 +1,35 @@
+#pragma once
+// Points of an endless run and the coins won in it.
+#include "engine/core/Component.h"
+
+namespace Korvan {
+
+class EndlessManager : public engine::Component {
+public:
+    static inline EndlessManager* instance = nullptr;
+
+    static constexpr int NormalKillPoints = 100;
+    static constexpr int SpecialKillPoints = 150;
+
+    int point = 0;
+    int pointWithoutCoins = 0;
+    int coinAmount = 0; // balance at the start of the run; -1 once it has ended
+    int coinsWon = 0;
+
+    void OnStarted();
+    void OnGameOver();
+    void OnNormalEnemyKilled();
+    void OnSpecialEnemyKilled();
+    int CoinsWon() const;
+
+protected:
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+
+private:
+    void AddPoints(int amount);
+};
+
+} // namespace Korvan

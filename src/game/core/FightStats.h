@@ -1,0 +1,19 @@
+#pragma once
+// The lifetime statistics the fight changes. Kept in the player record's list until the
+// statistics screen's manager takes them over.
+namespace Korvan {
+
+struct FightStat {
+    static constexpr int HighestScore = 0;
+    static constexpr int EnemiesKilled = 2;
+    static constexpr int TimesHit = 7;
+    static constexpr int Count = 13;
+};
+
+int GetFightStat(int id);
+void SetFightStat(int id, int value);
+void AddToFightStat(int id, int amount);
+// Copies the values into the player record; the caller saves the record.
+void SaveFightStats();
+
+} // namespace Korvan

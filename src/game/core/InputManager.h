@@ -1,0 +1,29 @@
+#pragma once
+// Turns the touches of a frame into strike requests towards the left (-1) or the right (+1).
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+
+namespace Korvan {
+
+class InputManager : public engine::Component {
+public:
+    using AttackAction = std::function<void(int side)>;
+
+    static inline InputManager* instance = nullptr;
+    // Raised with the side of each accepted tap.
+    static inline engine::Signal<int> OnAttackPressed;
+
+    // The pause corner: the top-right area beyond width / 1.3 and height / 1.3.
+    static bool InPauseCorner(float x, float y, int screenWidth, int screenHeight);
+    // -1 for x up to half the width (integer half), else +1.
+    static int SideOf(float x, int screenWidth);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+} // namespace Korvan

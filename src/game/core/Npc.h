@@ -1,0 +1,138 @@
+#pragma once
+// One enemy fighter. Pooled by NpcManager, which places it and sets its side, speed, gap and
+// hit sides; it runs at the fighter, keeps its distance to the enemy ahead, blocks and slides
+// back while it needs more hits, dies into a ragdoll, or plays its killing strike.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "game/core/NpcList.h"
+#include "game/core/SlotPicture.h"
+
+namespace engine {
+class SceneObject;
+class SkeletonAnimation;
+class SkeletonRagdoll;
+class ParticleSystem;
+class Camera;
+class TrackEntry;
+struct EventKey;
+} // namespace engine
+
+namespace Korvan {
+
+class NpcManager;
+class HitMarkers;
+struct FightWeapon;
+struct FightHat;
+
+class Npc : public engine::Component {
+public:
+    enum class State : std::int32_t { Deactive = 0, Running = 1, Hitting = 2, Waiting = 3, Triggered = 4, Falling = 5, Dead = 6 };
+
+    static constexpr float DefaultHitDistance = 0.4f;
+    static constexpr float StrikingHitDistance = 1.0f;
+    static constexpr float BlockSlideDistance = 1.8f;
+    static constexpr float BlockSlideTime = 0.1f;
+
+    State currentState = State::Deactive;
+    int side = 1;
+    float speed = 3.0f;
+    float pausedSpeed = 3.0f;
+    float gap = 3.0f;
+    float hitDistance = DefaultHitDistance;
+    std::vector<int> hitSides;
+    int totalHitSides = 0;
+    bool markedForKill = false;
+    bool isLieutenant = false;
+    bool isSpecial = false;
+    float slideTarget = 0.0f;
+    float slideSpeed = 0.0f;
+    double waitEndTime = 0.0;
+    engine::Vector2 playerImpactVector;
+    bool ragdollApplied = false;
+    bool dontReset = false;
+    bool tinted = false;
+    const FightWeapon* currentWeapon = nullptr;
+    const FightHat* currentHat = nullptr;
+    NpcListNode node;
+    NpcManager* manager = nullptr;
+
+    // Rest placement of the two blood emitters (from the template).
+    engine::Vector3 bloodRotation{}, bloodBurstRotation{};
+    engine::Vector3 bloodPos{}, bloodBurstPos{};
+
+    // Scene references of the enemy template.
+    engine::SkeletonAnimation* skeletonAnimation = nullptr;
+    engine::SkeletonRagdoll* ragdoll = nullptr;
+    engine::ParticleSystem* blood = nullptr;
+    engine::ParticleSystem* bloodBurst = nullptr;
+    engine::ParticleSystem* fatalityBlood1 = nullptr;
+    engine::ParticleSystem* fatalityBlood2 = nullptr;
+    engine::SceneObject* head = nullptr;
+    HitMarkers* hitMarkers = nullptr;
+    SlotPicture hatSprite;
+    SlotPicture weapon1Sprite;
+    SlotPicture weapon2Sprite;
+    SlotPicture weapon2hSprite;
+    SlotPicture hatGlow;
+    engine::SceneObject* bloodTransform = nullptr;
+    engine::SceneObject* bloodBurstTransform = nullptr;
+
+    void Activate();
+    void ChangeState(State newState);
+    void EquipHat();
+    void EquipWeapon();
+    void WaitToGetHit();
+    void GotHit(engine::Vector2 hitVector);
+    void Hit();
+    void CompleteHit();
+    void Die(engine::Vector2 hitVector);
+    void SilentDie();
+    void Fell();
+    void Pause();
+    void Continue();
+    void MarkForKill();
+    void UnMarkForKill();
+    bool CanBeHit() const;
+    bool CanHit() const;
+    void CanReset();
+    void Reset();
+    void SetTint(engine::Color color);
+    void ClearTint();
+    void StartJustBlood();
+    void ShineBack();
+
+    // The enemy's x in the world.
+    float X() const;
+    // Plays the running clip of its weapon.
+    void PlayRunAnimation();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void OnSkeletonEvent(engine::TrackEntry& entry, const engine::EventKey& event);
+    void FadeMarker();
+    void SetX(float x);
+    void SetAnimationTimeScale(float scale);
+    void FaceLeft(bool faceLeft);
+    void SetWornColor(engine::Color color, bool twoHandedToo);
+    void ReattachBlood(engine::ParticleSystem* emitter, engine::SceneObject* restParent);
+    void RestoreBlood(engine::ParticleSystem* emitter, engine::SceneObject* restParent, engine::Vector3 position,
+                      engine::Vector3 rotation);
+
+    int eventSubscription = 0;
+    engine::Camera* mainCamera = nullptr;
+
+};
+
+const char* ToString(Npc::State state);
+
+} // namespace Korvan

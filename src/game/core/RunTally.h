@@ -1,0 +1,26 @@
+#pragma once
+// Totals over every run since the program started (they outlive scene reloads), for the
+// headless summary line and the benchmark.
+namespace Korvan {
+
+struct RunTally {
+    static inline long long runs = 0;
+    static inline long long kills = 0;
+    static inline int bestScore = 0;
+    static inline long long points = 0;
+
+    static void OnRunEnded(int runKills, int runPoints) {
+        ++runs;
+        kills += runKills;
+        points += runPoints;
+        if (runPoints > bestScore) bestScore = runPoints;
+    }
+    static void Clear() {
+        runs = 0;
+        kills = 0;
+        bestScore = 0;
+        points = 0;
+    }
+};
+
+} // namespace Korvan

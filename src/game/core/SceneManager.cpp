@@ -1,0 +1,425 @@
+#include "game/core/SceneManager.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "game/core/AudioManager.h"
+#include "game/core/CharacterManager.h"
+#include "game/core/EndlessManager.h"
+#include "game/core/FightStats.h"
+#include "game/core/GameText.h"
+#include "game/core/ItemBridge.h"
+#include "game/core/MenuManager.h"
+#include "game/core/Npc.h"
+#include "game/core/NpcManager.h"
+#include "game/core/RunTally.h"
+#include "game/online/LeaderboardsManager.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/scene/UiText.h"
+#include "game/scenery/AmbientLight.h"
+#include "game/scenery/ObjectRepeater.h"
+#include "game/scenery/TestMovement.h"
+#include "game/scenery/TrainManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppUpdater.h"
+#include "game/services/FrameRateGovernor.h"
+#include "game/services/MonetizationManager.h"
+#include "game/services/TidewalkerPromo.h"
+#include "game/story/StoryManager.h"
+#include "game/story/TutorialManager.h"
+
+namespace Korvan {
+namespace {
+
+SaveLoadManager* Save() { return SaveLoadManager::instance; }
+
+float SignOrOne(float value) { return value < 0.0f ? -1.0f : 1.0f; }
+
+float CameraX() { return engine::Camera::main ? engine::Camera::main->Object().Position().x : 0.0f; }
+
+} // namespace
+
+const char* ToString(SceneManager::State state) {
+    switch (state) {
+    case SceneManager::State::waiting: return "waiting";
+    case SceneManager::State::justStarted: return "justStarted";
+    case SceneManager::State::trainArrived: return "trainArrived";
+    case SceneManager::State::gameStarted: return "gameStarted";
+    case SceneManager::State::gameOver: return "gameOver";
+    }
+    return "?";
+}
+
+void SceneManager::Awake() {
+    const int width = engine::Screen::Width();
+    const int height = static_cast<int>(1280.0f / static_cast<float>(width) * static_cast<float>(engine::Screen::Height()));
+    engine::Screen::SetResolution(1280, height, true);
+    engine::Screen::SetTargetFrameRate(60);
+    engine::Screen::SetVSyncCount(0);
+    engine::Screen::SetSleepTimeout(-1);
+    Object().AddComponent<FrameRateGovernor>();
+    instance = this;
+    targetCameraZ = MenuCameraZ;
+}
+
+void SceneManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SceneManager::Start() {
+    firstStart = Save() ? Save()->playerData.firstStart : false;
+    inputStarted = false;
+    gameStarted = false;
+    lastHitRange = engine::Random::Range(2.0f, 3.0f);
+    lastNpcSpawnSide = engine::Random::Range(0, 2) * 2 - 1;
+    isBeltExamReady = Save() ? Save()->missionData.beltExamReady : false;
+    if (firstStart) {
+        Save()->playerData.firstStart = false;
+        Invoke(&SceneManager::JustStart, 0.5f);
+        Save()->SavePlayerData();
+    } else {
+        Invoke(&SceneManager::JustArrive, 0.5f);
+    }
+    PlayAnimator(fadeAnim, "faderOpen");
+    SetStartBeltState();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->LoadingDone();
+    AppUpdater::Begin();
+    TidewalkerPromo::Begin();
+}
+
+void SceneManager::JustStart() {
+    PlayAnimator(headingAnim, "headingStart");
+    Invoke(&SceneManager::JustStart2, 3.5f);
+}
+
+void SceneManager::JustStart2() { StartGame(); }
+
+void SceneManager::JustArrive() {
+    ChangeState(State::trainArrived);
+    PlayAnimator(menu, "menuOpen");
+    PlayAnimator(headingAnim, "headingStart");
+}
+
+void SceneManager::AttachChaser(engine::Vector3 localPosition) {
+    if (!chaserObject || !playerObject) return;
+    chaserObject->SetParent(playerObject, false);
+    chaserObject->SetLocalPosition(localPosition);
+}
+
+void SceneManager::ChangeState(State newState) {
+    if (newState == State::gameStarted) {
+        if (pauseButton) pauseButton->SetActive(Save() && Save()->playerData.tutorialIndex > 4);
+        if (groundCollider) groundCollider->SetEnabled(false);
+        AttachChaser({0, 0, 0});
+        // The enemies of the demo fight fly off.
+        if (NpcManager::instance)
+            NpcManager::instance->KillAll({-15.0f, 15.0f}, {-5.0f, 10.0f}, nullptr);
+        if (currentState == State::gameOver) {
+            PlayAnimator(menu, "menuRestart");
+        } else {
+            PlayAnimator(headingAnim, "headingClose");
+            if (!firstStart) PlayAnimator(menu, "menuClose");
+        }
+    } else if (newState == State::trainArrived) {
+        if (trainMover) trainMover->SetEnabled(false);
+        if (trainManager) trainManager->SetEnabled(true);
+        AttachChaser({0, -1, 0});
+    }
+    currentState = newState;
+}
+
+void SceneManager::MoveGroundToPlayer() {
+    if (!ground || !playerObject) return;
+    engine::Vector3 p = ground->Position();
+    p.x = playerObject->Position().x;
+    ground->SetPosition(p);
+}
+
+void SceneManager::RecentreFade() {
+    if (mover && mover->LocalPosition().x > 0.0f) {
+        Shine(engine::Color::White(), 0.2);
+        Invoke(&SceneManager::ShineBack, 0.2f);
+    }
+}
+
+void SceneManager::SaveAmbientTime() {
+    if (Save() && ambientLight) Save()->playerData.ambientTime = ambientLight->t;
+}
+
+void SceneManager::StartGame() {
+    if (gettingItem || ItemScreensOpen() || gameStarted) return;
+    if (MenuManager::instance) MenuManager::instance->ressedOnce = false;
+    MoveGroundToPlayer();
+    RecentreFade();
+    if (ui2) ui2->SetActive(false);
+    AttachChaser({0, 0, 0});
+    isEndless = !isBeltExamReady;
+    ChangeState(State::gameStarted);
+    if (MonetizationManager::instance) MonetizationManager::instance->OnGameStart();
+    if (AudioManager::instance) AudioManager::instance->OnGameStart();
+    if (NpcManager::instance) NpcManager::instance->OnGameStart();
+    if (isEndless) {
+        if (EndlessManager::instance) EndlessManager::instance->OnStarted();
+        Invoke(&SceneManager::StartInput, 0.5f);
+    } else if (StoryManager::instance) {
+        StoryManager::instance->StartLevel();
+    }
+    gameStarted = true;
+    runInProgress = true;
+    if (MonetizationManager::instance && MonetizationManager::instance->gameOverCount == 1 && AnalyticsManager::instance)
+        AnalyticsManager::instance->PlayedFirstGame();
+}
+
+void SceneManager::StartInput() { inputStarted = true; }
+
+void SceneManager::GameOver(bool instant) {
+    if (AudioManager::instance) AudioManager::instance->OnGameOver();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->FlushRunCoins(isEndless);
+    if (TutorialManager::instance && TutorialManager::instance->tutorialIndex == TutorialManager::AllDone) {
+        TutorialManager::instance->tutorialIndex = 5;
+        if (Save()) Save()->playerData.tutorialIndex = 5;
+    }
+    inputStarted = false;
+    ChangeState(State::gameOver);
+    engine::Time::SetTimeScale(1.0f);
+    if (instant) {
+        Reset();
+    } else {
+        Invoke(&SceneManager::Reset, 1.0f);
+    }
+    if (Save()) Save()->SavePlayerData();
+}
+
+void SceneManager::Reset() {
+    RecentreFade();
+    if (ui2) ui2->SetActive(true);
+    targetCameraZ = MenuCameraZ;
+    if (cam) cam->verticalOffset = 0.0f;
+    engine::Time::SetTimeScale(1.0f);
+    AttachChaser({0, 0, 0});
+
+    if (runInProgress) {
+        runInProgress = false;
+        const int kills = NpcManager::instance ? NpcManager::instance->killCount : 0;
+        const int points = isEndless && EndlessManager::instance ? EndlessManager::instance->point : 0;
+        RunTally::OnRunEnded(kills, points);
+    }
+    if (NpcManager::instance) NpcManager::instance->OnGameOver();
+    if (isEndless && EndlessManager::instance) EndlessManager::instance->OnGameOver();
+    if (MonetizationManager::instance) MonetizationManager::instance->OnGameOver();
+    SaveFightStats();
+
+    SaveAmbientTime();
+    gameStarted = false;
+    PlayAnimator(menu, "menuGameOver");
+    SetStartBeltState();
+
+    if (NpcManager::instance) {
+        NpcManager::instance->ContinueAll();
+        NpcManager::instance->KillAll({-1.0f, 10.0f}, {2.0f, 10.0f}, nullptr);
+    }
+    if (CharacterManager::instance) CharacterManager::instance->Reset();
+
+    if (isBeltExamReady && StoryManager::instance && StoryManager::instance->level > 14 && LeaderboardsManager::instance)
+        LeaderboardsManager::instance->GetNightSentinelData();
+    if (Save()) Save()->SavePlayerData();
+}
+
+void SceneManager::OnRevive() {
+    MoveGroundToPlayer();
+    if (ui2) ui2->SetActive(false);
+    AttachChaser({0, 0, 0});
+    gameStarted = true;
+
+    RecentreFade();
+    targetCameraZ = MenuCameraZ;
+    if (cam) cam->verticalOffset = 0.0f;
+    engine::Time::SetTimeScale(1.0f);
+
+    SaveAmbientTime();
+    if (CharacterManager::instance) CharacterManager::instance->Reset();
+    if (NpcManager::instance) NpcManager::instance->ContinueAll();
+    ChangeState(State::gameStarted);
+    inputStarted = true;
+}
+
+void SceneManager::Shake() {
+    if (shaker) shaker->Shake(shakePreset);
+}
+
+engine::Color SceneManager::OverlayColor() const {
+    return GetScene().GetEngine() ? GetScene().GetEngine()->Render().OverlayColor() : engine::Color::Clear();
+}
+
+void SceneManager::SetOverlayColor(engine::Color color) {
+    if (GetScene().GetEngine()) GetScene().GetEngine()->Render().SetOverlayColor(color);
+}
+
+void SceneManager::Shine(engine::Color targetColor, double duration) {
+    const engine::Color target(0.0f, 0.0f, 0.0f, targetColor.a);
+    const engine::Color current = OverlayColor();
+    const float d = duration > 0.0 ? static_cast<float>(duration) : 1e-6f;
+    shineStep = {(target.r - current.r) / d, (target.g - current.g) / d, (target.b - current.b) / d,
+                 (target.a - current.a) / d};
+    shineTarget = target;
+    shineEndTime = engine::Time::CurrentTimeExact() + duration;
+}
+
+void SceneManager::ShineBack() {
+    if (mover) mover->SetPosition({0.0f, 3.0f, -10.0f});
+    for (ObjectRepeater* repeater : treeRepeaters)
+        if (repeater) repeater->ResetPosition();
+    Shine(engine::Color(1, 1, 1, 0), 0.5);
+}
+
+void SceneManager::SetStartBeltState() {
+    if (!isBeltExamReady) {
+        ShowImage(beltImage, false);
+        ShowImage(beltRadial, false);
+        return;
+    }
+    ShowImage(beltImage, true);
+    ShowImage(beltRadial, true);
+    const int level = StoryManager::instance ? StoryManager::instance->level : 0;
+    const int colorIndex = std::min(level, 15);
+    SetImageColor(beltImage, BeltColor(colorIndex));
+    ShowImage(beltAltImage, level != 0 && colorIndex % 2 == 0);
+}
+
+void SceneManager::MakeStars() {
+    for (engine::SpriteRenderer* star : starRenderers)
+        if (star && !star->Object().IsDestroyed()) GetScene().Destroy(star->Object());
+    starRenderers.clear();
+    starAlphas.clear();
+    if (!starPrefab || !starHolder) return;
+    for (int i = 0; i < starCount; ++i) {
+        engine::SceneObject& star = GetScene().Instantiate(*starPrefab, starHolder);
+        const float x = engine::Random::Range(-starWidth, starWidth);
+        const float y = engine::Random::Range(-starHeight, starHeight);
+        star.SetLocalPosition({x, y, star.LocalPosition().z});
+        const float scale = engine::Random::Range(0.3f, 0.95f);
+        star.SetLocalScale({scale, scale, scale});
+        float alpha = engine::Random::Range(0.4f, 1.0f);
+        // Stars fade towards the horizon.
+        if (y < 0.0f && starHeight > 0.0f) alpha *= (y / 1.1f + starHeight) / starHeight;
+        engine::SpriteRenderer* renderer = star.GetComponent<engine::SpriteRenderer>();
+        if (renderer) renderer->color = engine::Color(1, 1, 1, alpha);
+        starAlphas.push_back(alpha);
+        starRenderers.push_back(renderer);
+    }
+}
+
+void SceneManager::UpdateScoreTexts() {
+    const bool endless = isEndless;
+    const bool over = currentState == State::gameOver;
+    const StoryManager* story = StoryManager::instance;
+    const int points = endless && EndlessManager::instance ? EndlessManager::instance->point : 0;
+    const int coinsWon = endless && EndlessManager::instance ? EndlessManager::instance->CoinsWon() : 0;
+    const int level = !endless && story ? story->level : 0;
+    const bool completed = !endless && story && story->levelCompleted;
+    const int coins = MonetizationManager::instance ? MonetizationManager::instance->coins : 0;
+
+    if (scoreTextsShown && points == shownPoints && coins == shownCoins && coinsWon == shownCoinsWon &&
+        level == shownLevel && endless == shownEndless && over == shownGameOver && completed == shownLevelCompleted)
+        return;
+    scoreTextsShown = true;
+    shownPoints = points;
+    shownCoins = coins;
+    shownCoinsWon = coinsWon;
+    shownLevel = level;
+    shownEndless = endless;
+    shownGameOver = over;
+    shownLevelCompleted = completed;
+
+    const std::string coinsSuffix = over ? LowerText(GameText("coins")) : GameText("coinsSuffixLetter");
+    if (endless) {
+        const std::string pointsSuffix = over ? LowerText(GameText("points")) : GameText("pointsSuffixLetter");
+        SetTextIfDifferent(pointsText, std::to_string(points) + " " + pointsSuffix);
+        SetTextIfDifferent(coinsText, std::to_string(coins) + " (" + std::to_string(coinsWon) + ") " + coinsSuffix);
+    } else {
+        std::string heading;
+        if (over && completed) {
+            heading = FormatText(GameText("colorBeltExamPassed"), LevelToBeltString(level));
+        } else if (over) {
+            heading = FormatText(GameText("colorBeltExamFailed"), LevelToBeltString(level + 1));
+        } else {
+            heading = FormatText(GameText("colorBeltExam"), LevelToBeltString(level + 1));
+        }
+        SetTextIfDifferent(pointsText, heading);
+        SetTextIfDifferent(coinsText, std::to_string(coins) + " " + coinsSuffix);
+    }
+}
+
+void SceneManager::Update() {
+    if (mover && mover->LocalPosition().x > RecentreDistance) ShineBack();
+    UpdateScoreTexts();
+
+    const double now = engine::Time::CurrentTimeExact();
+    engine::Color overlay = OverlayColor();
+    if (now < shineEndTime) {
+        const float dt = engine::Time::DeltaTime();
+        overlay = overlay + shineStep * dt;
+        SetOverlayColor(overlay);
+    } else {
+        const float dr = overlay.r - shineTarget.r, dg = overlay.g - shineTarget.g;
+        const float db = overlay.b - shineTarget.b, da = overlay.a - shineTarget.a;
+        if (dr * dr + dg * dg + db * db + da * da >= 1e-10f) SetOverlayColor(shineTarget);
+    }
+
+    if (currentState == State::trainArrived || currentState == State::gameOver) AutoNpc();
+
+    const bool zooming = CharacterManager::instance && CharacterManager::instance->isZooming;
+    const float targetZ = gameStarted && !zooming ? targetCameraZ - 1.0f : targetCameraZ;
+    if (cam) {
+        engine::Vector3 p = cam->Object().Position();
+        p.z += (targetZ - p.z) * engine::Mathf::Clamp01(engine::Time::UnscaledDeltaTime());
+        cam->Object().SetPosition(p);
+    }
+}
+
+void SceneManager::DemoHead(Npc* head, int strikeSide, Npc*& last) {
+    if (!head || !head->CanBeHit() || !playerObject) return;
+    const float playerX = playerObject->Position().x;
+    const float d = std::fabs(head->X() - playerX);
+    if (d < 8.5f && head != last) {
+        last = head;
+        const float next = playerX + lastHitRange * static_cast<float>(lastNpcSpawnSide) - CameraX();
+        lastNpcSpawnSide = -static_cast<int>(SignOrOne(next));
+        if (NpcManager::instance) NpcManager::instance->SpawnEnemyStarting(lastNpcSpawnSide);
+    }
+    if (d <= lastHitRange) {
+        if (CharacterManager::instance) CharacterManager::instance->inputQueue.Enqueue(strikeSide);
+        lastHitRange = engine::Random::Range(2.0f, 3.0f);
+    }
+}
+
+void SceneManager::AutoNpc() {
+    NpcManager* npcs = NpcManager::instance;
+    if (!npcs || npcs->paused || !playerObject) return;
+    Npc* left = npcs->leftNpcs.First();
+    Npc* right = npcs->rightNpcs.First();
+    if (!left && !right) {
+        lastNpcSpawnSide = -static_cast<int>(SignOrOne(playerObject->Position().x - CameraX()));
+        npcs->SpawnEnemyStarting(lastNpcSpawnSide);
+    }
+    DemoHead(left, -1, lastLeft);
+    DemoHead(right, 1, lastRight);
+}
+
+void SceneManager::PlayAnimator(engine::Animator* animator, const char* stateName) {
+    if (animator) animator->Play(stateName);
+}
+
+} // namespace Korvan

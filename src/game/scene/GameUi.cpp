@@ -1,0 +1,283 @@
+#include "game/scene/GameUi.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameText.h"
+#include "game/core/MenuManager.h"
+#include "game/core/SceneManager.h"
+#include "game/scene/SceneArt.h"
+#include "game/scene/UiFigure.h"
+#include "game/story/Tutorial.h"
+
+namespace Korvan {
+namespace {
+
+using engine::AnimatorClip;
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+using Curve = AnimatorClip::Curve;
+using Align = engine::Text::Alignment;
+
+struct Place {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 position{};
+    Vector2 size{100.0f, 100.0f};
+};
+
+Place Anchored(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    return {anchor, anchor, pivot, position, size};
+}
+
+Place Stretched() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
+
+SceneObject& Node(engine::Scene& scene, SceneObject& parent, std::string name, const Place& place) {
+    SceneObject& object = scene.CreateObject(std::move(name), &parent);
+    auto* rect = object.AddComponent<engine::RectTransform>();
+    rect->anchorMin = place.anchorMin;
+    rect->anchorMax = place.anchorMax;
+    rect->pivot = place.pivot;
+    rect->sizeDelta = place.size;
+    object.SetLocalPosition({place.position.x, place.position.y, 0.0f});
+    return object;
+}
+
+engine::Image* Panel(SceneObject& object, Color color, float radius, Color shadow = Color::Clear()) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->color = color;
+    image->cornerRadius = radius;
+    image->shadowColor = shadow;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Text* Label(SceneObject& object, const std::string& text, float size, Align align, Color color, bool bold) {
+    auto* label = object.AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = align;
+    label->color = color;
+    label->raycastTarget = false;
+    label->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+    label->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
+    if (bold) label->font = engine::FontLibrary::Shared().Bold();
+    return label;
+}
+
+void BuildScore(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
+    SceneObject& group = Node(scene, canvas, "Score", Stretched());
+    ui.scoreGroup = group.AddComponent<engine::CanvasGroup>();
+    ui.scoreGroup->alpha = 0.0f;
+    ui.scoreGroup->blocksRaycasts = false;
+    SceneObject& points = Node(scene, group, "Points", Anchored({0, 1}, {44, -34}, {700, 70}, {0, 1}));
+    ui.pointsText = Label(points, "", 58.0f, Align::UpperLeft, SceneArt::Paper, true);
+    SceneObject& coins = Node(scene, group, "Coins", Anchored({0, 1}, {48, -104}, {700, 44}, {0, 1}));
+    ui.coinsText = Label(coins, "", 30.0f, Align::UpperLeft, Color::FromBytes(242, 178, 51), true);
+    group.SetActive(false);
+}
+
+void BuildHeading(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
+    const Vector2 home{0.0f, -54.0f};
+    SceneObject& heading = Node(scene, menus, "Heading", Anchored({0.5f, 1.0f}, home, {900, 250}, {0.5f, 1.0f}));
+    auto* group = heading.AddComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    SceneObject& title = Node(scene, heading, "Title", Anchored({0.5f, 1.0f}, {0, 0}, {900, 120}, {0.5f, 1.0f}));
+    Label(title, "RONIN RUSH", 112.0f, Align::UpperCenter, SceneArt::Paper, true);
+    SceneObject& band = Node(scene, heading, "Band", Anchored({0.5f, 1.0f}, {0, -138}, {470, 58}, {0.5f, 1.0f}));
+    Panel(band, SceneArt::Accent, 6.0f, Color(0, 0, 0, 0.45f));
+    SceneObject& subtitle = Node(scene, band, "Subtitle", Stretched());
+    Label(subtitle, "NIGHT SENTINEL", 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+
+    ui.heading = heading.AddComponent<engine::Animator>();
+    AnimatorClip start("headingStart");
+    start.Position("", {{0.0f, home + Vector2{0, 90}}, {0.7f, home}}, Curve::EaseOut)
+        .Alpha("", {{0.0f, 0.0f}, {0.5f, 1.0f}})
+        .Scale("Band", {{0.0f, {0.2f, 1.0f}}, {0.35f, {0.2f, 1.0f}}, {0.75f, {1.0f, 1.0f}}}, Curve::EaseOut);
+    ui.heading->AddState("headingStart", std::move(start));
+    AnimatorClip close("headingClose");
+    close.Position("", {{0.0f, home}, {0.4f, home + Vector2{0, 70}}}, Curve::EaseIn).Alpha("", {{0.0f, 1.0f}, {0.3f, 0.0f}});
+    ui.heading->AddState("headingClose", std::move(close));
+}
+
+void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
+    const Vector2 home{0.0f, 70.0f};
+    SceneObject& menu = Node(scene, menus, "Menu", Anchored({0.5f, 0.0f}, home, {700, 260}, {0.5f, 0.0f}));
+    auto* group = menu.AddComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+
+    SceneObject& play = Node(scene, menu, "Play", Anchored({0.5f, 0.0f}, {0, 0}, {380, 96}, {0.5f, 0.0f}));
+    auto* face = play.AddComponent<engine::Image>();
+    face->color = SceneArt::Accent;
+    face->cornerRadius = 48.0f;
+    face->gradient = true;
+    face->gradientBottom = Color::FromBytes(176, 36, 32);
+    face->shadowColor = Color(0, 0, 0, 0.5f);
+    face->outlineWidth = 3.0f;
+    face->outlineColor = Color(1, 1, 1, 0.85f);
+    ui.playButton = play.AddComponent<engine::Button>();
+    ui.playButton->onClick.AddListener([] {
+        if (SceneManager::instance) SceneManager::instance->StartGame();
+    });
+    SceneObject& label = Node(scene, play, "Label", Stretched());
+    Label(label, GameText("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+
+    // The belt badge: the exam that the next run will be.
+    SceneObject& badge = Node(scene, menu, "Belt", Anchored({0.5f, 0.0f}, {0, 150}, {240, 60}, {0.5f, 0.5f}));
+    ui.beltRadial = Panel(badge, Color(1.0f, 0.85f, 0.4f, 0.28f), 30.0f);
+    SceneObject& belt = Node(scene, badge, "Main", Anchored({0.5f, 0.5f}, {0, 0}, {200, 26}));
+    ui.beltImage = Panel(belt, Color::White(), 5.0f, Color(0, 0, 0, 0.4f));
+    SceneObject& stripe = Node(scene, belt, "Stripe", Anchored({0.5f, 0.5f}, {0, 0}, {200, 9}));
+    ui.beltAltImage = Panel(stripe, Color::Black(), 2.0f);
+    badge.SetActive(false);
+
+    ui.menu = menu.AddComponent<engine::Animator>();
+    auto show = [home](const char* name, float delay) {
+        AnimatorClip clip(name);
+        clip.Position("", {{0.0f, home + Vector2{0, -40}}, {delay, home + Vector2{0, -40}}, {delay + 0.45f, home}}, Curve::EaseOut)
+            .Alpha("", {{0.0f, 0.0f}, {delay, 0.0f}, {delay + 0.35f, 1.0f}});
+        return clip;
+    };
+    auto hide = [home](const char* name) {
+        AnimatorClip clip(name);
+        clip.Position("", {{0.0f, home}, {0.3f, home + Vector2{0, -50}}}, Curve::EaseIn).Alpha("", {{0.0f, 1.0f}, {0.25f, 0.0f}});
+        return clip;
+    };
+    ui.menu->AddState("menuOpen", show("menuOpen", 0.3f));
+    ui.menu->AddState("menuGameOver", show("menuGameOver", 0.15f));
+    ui.menu->AddState("menuClose", hide("menuClose"));
+    ui.menu->AddState("menuRestart", hide("menuRestart"));
+}
+
+engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char* name, float anchorX) {
+    SceneObject& prompt = Node(scene, parent, name, Anchored({anchorX, 0.5f}, {0, 40}, {400, 110}));
+    engine::Text* text = Label(prompt, GameText("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    SceneObject& ripple = Node(scene, prompt, "Ripple", Anchored({0.5f, 0.5f}, {0, -130}, {120, 120}));
+    auto* image = ripple.AddComponent<engine::Image>();
+    image->sprite = SceneArt::TapRippleSprite();
+    image->raycastTarget = false;
+    auto* pulse = prompt.AddComponent<engine::Animator>();
+    AnimatorClip beat("pulse", true);
+    beat.Scale("", {{0.0f, {1, 1}}, {0.25f, {1.12f, 1.12f}}, {0.5f, {1, 1}}}, Curve::EaseInOut)
+        .Scale("Ripple", {{0.0f, {0.7f, 0.7f}}, {0.5f, {1.15f, 1.15f}}})
+        .Alpha("Ripple", {{0.0f, 1.0f}, {0.5f, 0.2f}});
+    pulse->AddState("pulse", std::move(beat));
+    pulse->defaultState = "pulse";
+    prompt.SetActive(false);
+    return text;
+}
+
+UiFigure* Figure(engine::Scene& scene, SceneObject& parent, const char* name, Vector2 position, float scaleX,
+                 const char* clip) {
+    SceneObject& object = Node(scene, parent, name, Anchored({0.5f, 0.5f}, position, {60, 110}, {0.5f, 0.0f}));
+    object.SetLocalScale({scaleX, 1.2f, 0.6f});
+    auto* figure = object.AddComponent<UiFigure>();
+    figure->unitsPerMeter = 52.0f;
+    figure->startAnimation = clip;
+    return figure;
+}
+
+Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
+    SceneObject& panel = Node(scene, parent, "Tutorial" + std::to_string(id), Anchored({0.5f, 1.0f}, {0, -150}, {560, 240}, {0.5f, 1.0f}));
+    Panel(panel, Color(0.04f, 0.04f, 0.09f, 0.78f), 22.0f, Color(0, 0, 0, 0.35f));
+    auto* group = panel.AddComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    auto* tutorial = panel.AddComponent<Tutorial>();
+    tutorial->id = id;
+    tutorial->canvasGroup = group;
+    const float floor = -96.0f;
+    if (id <= 1) {
+        // Panel 0 teaches an enemy from the right, panel 1 one from the left.
+        const float side = id == 0 ? 1.0f : -1.0f;
+        SceneObject& step1 = Node(scene, panel, "Step1", Stretched());
+        Figure(scene, step1, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistIdle");
+        Figure(scene, step1, "Enemy", {150.0f * side, floor}, -1.2f * side, "FistRun");
+        SceneObject& arrow = Node(scene, step1, "Arrow", Anchored({0.5f, 0.5f}, {50.0f * side, 70}, {120, 40}));
+        Label(arrow, side > 0 ? "<<" : ">>", 40.0f, Align::MiddleCenter, SceneArt::Accent, true);
+        SceneObject& step2 = Node(scene, panel, "Step2", Stretched());
+        Figure(scene, step2, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistAttack1");
+        SceneObject& ripple = Node(scene, step2, "Tap", Anchored({0.5f, 0.5f}, {150.0f * side, 10}, {110, 110}));
+        auto* image = ripple.AddComponent<engine::Image>();
+        image->sprite = SceneArt::TapRippleSprite();
+        image->raycastTarget = false;
+        tutorial->step1 = &step1;
+        tutorial->step2 = &step2;
+        step2.SetActive(false);
+    } else {
+        tutorial->playerSkeleton = Figure(scene, panel, "Player", {-100.0f, floor}, 1.2f, "FistIdle");
+        tutorial->enemySkeleton = Figure(scene, panel, "Enemy", {250.0f, floor}, -1.2f, "Run");
+    }
+    panel.SetActive(false);
+    return tutorial;
+}
+
+void BuildPause(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
+    SceneObject& pause = Node(scene, canvas, "PauseButton", Anchored({1, 1}, {-26, -26}, {68, 68}, {1, 1}));
+    Panel(pause, Color(0, 0, 0, 0.35f), 34.0f)->raycastTarget = true;
+    auto* button = pause.AddComponent<engine::Button>();
+    button->onClick.AddListener([] {
+        if (MenuManager::instance) MenuManager::instance->Pause();
+    });
+    for (float x : {-11.0f, 11.0f}) {
+        SceneObject& bar = Node(scene, pause, "Bar", Anchored({0.5f, 0.5f}, {x, 0}, {11, 30}));
+        Panel(bar, SceneArt::Paper, 3.0f);
+    }
+    pause.SetActive(false);
+    ui.pauseButton = &pause;
+}
+
+void BuildFader(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
+    SceneObject& fader = Node(scene, canvas, "Fader", Stretched());
+    Panel(fader, Color::FromBytes(4, 4, 10), 0.0f);
+    auto* group = fader.AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+    ui.fader = fader.AddComponent<engine::Animator>();
+    AnimatorClip open("faderOpen");
+    open.Alpha("", {{0.0f, 1.0f}, {0.25f, 1.0f}, {1.1f, 0.0f}}, Curve::EaseIn);
+    ui.fader->AddState("faderOpen", std::move(open));
+}
+
+} // namespace
+
+GameUi BuildGameUi(engine::Scene& scene) {
+    GameUi ui;
+    SceneObject& canvasObject = scene.CreateObject("UI");
+    auto* canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->matchWidthOrHeight = 0.5f;
+    ui.canvas = &canvasObject;
+
+    ui.markers = &Node(scene, canvasObject, "HitMarkers", Stretched());
+    BuildScore(scene, canvasObject, ui);
+
+    SceneObject& menus = Node(scene, canvasObject, "Menus", Stretched());
+    ui.menus = &menus;
+    BuildHeading(scene, menus, ui);
+    BuildMenu(scene, menus, ui);
+
+    SceneObject& prompts = Node(scene, canvasObject, "Prompts", Stretched());
+    ui.tapLeft = BuildPrompt(scene, prompts, "TapLeft", 0.25f);
+    ui.tapRight = BuildPrompt(scene, prompts, "TapRight", 0.75f);
+
+    SceneObject& tutorials = Node(scene, canvasObject, "Tutorials", Stretched());
+    for (int id = 0; id < 4; ++id) ui.tutorials[static_cast<std::size_t>(id)] = BuildPanel(scene, tutorials, id);
+
+    BuildPause(scene, canvasObject, ui);
+    BuildFader(scene, canvasObject, ui);
+    return ui;
+}
+
+} // namespace Korvan

@@ -1,0 +1,59 @@
+#include "game/scene/SceneBehaviours.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/ItemBridge.h"
+#include "game/core/SceneManager.h"
+#include "game/story/StoryManager.h"
+
+namespace Korvan {
+
+void ScrollingLayer::LateUpdate() {
+    if (!cameraObject || period <= 0.0f) return;
+    scroll += speed * engine::Time::DeltaTime();
+    if (scroll > period * 64.0f) scroll -= period * 64.0f; // keeps the float small
+    const float camX = cameraObject->Position().x;
+    const float origin = camX * factor - scroll;
+    float offset = std::fmod(origin - camX, period);
+    if (offset < -period * 0.5f) offset += period;
+    if (offset >= period * 0.5f) offset -= period;
+    engine::Vector3 p = Object().Position();
+    p.x = camX + offset;
+    Object().SetPosition(p);
+}
+
+void TrainRoofFollower::LateUpdate() {
+    if (!cameraObject || spacing <= 0.0f) return;
+    engine::Vector3 p = Object().Position();
+    p.x = std::round(cameraObject->Position().x / spacing) * spacing;
+    Object().SetPosition(p);
+}
+
+bool ScoreDisplay::ShouldShow() {
+    const SceneManager* scene = SceneManager::instance;
+    if (!scene) return false;
+    const bool introOver = StoryManager::instance && StoryManager::instance->introCompleted;
+    if (scene->gameStarted && (scene->isEndless || !introOver)) return true;
+    return scene->currentState == SceneManager::State::gameOver && !ItemScreensOpen() && !scene->gettingItem;
+}
+
+void ScoreDisplay::Update() {
+    if (!group) return;
+    engine::SceneObject& object = group->Object();
+    const float dt = engine::Time::DeltaTime();
+    if (ShouldShow()) {
+        if (!object.ActiveSelf()) object.SetActive(true);
+        group->alpha = std::min(group->alpha + dt, 1.0f);
+    } else if (object.ActiveSelf()) {
+        group->alpha -= dt;
+        if (group->alpha <= 0.0f) {
+            group->alpha = 0.0f;
+            object.SetActive(false);
+        }
+    }
+}
+
+} // namespace Korvan

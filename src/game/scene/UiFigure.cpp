@@ -1,0 +1,78 @@
+#include "game/scene/UiFigure.h"
+
+#include <vector>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonGeometry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Korvan {
+
+UiFigure::UiFigure() = default;
+UiFigure::~UiFigure() = default;
+
+void UiFigure::Awake() {
+    auto library = engine::AnimationLibrary::Load(animationPath);
+    if (!library || !library->skeleton) return;
+    skeleton = std::make_unique<engine::Skeleton>(library->skeleton);
+    state = std::make_unique<engine::AnimationState>(std::move(library));
+    if (!startAnimation.empty()) state->SetAnimation(0, startAnimation, startLoop);
+    state->Apply(*skeleton);
+    skeleton->UpdateWorldTransform();
+}
+
+void UiFigure::OnEnable() {
+    // Headless runs draw nothing, so they need no pass.
+    if (GetScene().GetEngine() && !GetEngine().Headless())
+        passId = GetEngine().Render().AddScreenPass([this](engine::DrawList& list) { Draw(list); });
+}
+
+void UiFigure::OnDisable() {
+    if (passId) GetEngine().Render().RemoveScreenPass(passId);
+    passId = 0;
+}
+
+void UiFigure::SetAnimation(std::string_view name, bool loop) {
+    if (state) state->SetAnimation(0, name, loop);
+}
+
+std::string_view UiFigure::CurrentAnimation() const { return state ? state->CurrentName(0) : std::string_view(); }
+
+void UiFigure::Update() {
+    if (!state) return;
+    state->Update(engine::Time::UnscaledDeltaTime());
+    state->Apply(*skeleton);
+    skeleton->UpdateWorldTransform();
+}
+
+void UiFigure::Draw(engine::DrawList& list) {
+    const auto* rect = Object().GetComponent<engine::RectTransform>();
+    if (!skeleton || !rect || !Object().ActiveInHierarchy()) return;
+    const float alpha = engine::CanvasGroup::AlphaOf(Object());
+    if (alpha <= 0.0f) return;
+    const engine::UiNode node = rect->ComputeNode();
+    const engine::Affine2& a = node.toScreen;
+    // Skeleton metres to canvas units, then the rect's own map to screen pixels.
+    engine::Matrix4 toScreen;
+    toScreen.m[0][0] = a.a * unitsPerMeter;
+    toScreen.m[1][0] = a.b * unitsPerMeter;
+    toScreen.m[0][1] = a.c * unitsPerMeter;
+    toScreen.m[1][1] = a.d * unitsPerMeter;
+    toScreen.m[0][3] = a.tx;
+    toScreen.m[1][3] = a.ty;
+    engine::SkeletonDrawSettings settings;
+    settings.toTarget = toScreen;
+    settings.tint = color.WithAlpha(color.a * alpha);
+    std::vector<engine::DrawBatch> batches;
+    engine::BuildSkeletonBatches(*skeleton, settings, batches);
+    for (engine::DrawBatch& batch : batches) list.AddScreen(std::move(batch));
+}
+
+} // namespace Korvan

@@ -1,0 +1,54 @@
+#pragma once
+// A fighter figure drawn on the user interface (the tutorial's demonstration): its own skeleton
+// and animation state, advanced on unscaled time so it moves while the game is frozen, placed
+// by its object's rect and faded by the canvas groups above it. It draws above the interface.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+class Skeleton;
+class AnimationState;
+class AnimationLibrary;
+class DrawList;
+} // namespace engine
+
+namespace Korvan {
+
+class UiFigure : public engine::Component {
+public:
+    std::string animationPath = "Animations/Fighter";
+    // Canvas units per skeleton unit.
+    float unitsPerMeter = 60.0f;
+    engine::Color color = engine::Color::White();
+    // Played when the figure is made, if set.
+    std::string startAnimation;
+    bool startLoop = true;
+
+    UiFigure();
+    ~UiFigure() override;
+
+    bool IsValid() const { return skeleton != nullptr; }
+    // Replaces the clip at once; an unknown clip is logged and nothing changes.
+    void SetAnimation(std::string_view name, bool loop);
+    std::string_view CurrentAnimation() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Draw(engine::DrawList& list);
+
+    std::unique_ptr<engine::Skeleton> skeleton;
+    std::unique_ptr<engine::AnimationState> state;
+    int passId = 0;
+};
+
+} // namespace Korvan

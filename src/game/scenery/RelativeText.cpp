@@ -1,0 +1,64 @@
+#include "game/scenery/RelativeText.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Korvan {
+
+bool RelativeText::TargetScreenPoint(engine::Vector3& screen) const {
+    const engine::Camera* camera = engine::Camera::main;
+    if (!camera || !target) return false;
+    screen = camera->WorldToScreenPoint(target->Position()) + offset;
+    return true;
+}
+
+engine::Vector3 RelativeText::CurrentScreen() const {
+    if (const auto* rect = Object().GetComponent<engine::RectTransform>()) {
+        const engine::Vector2 p = rect->ScreenPosition();
+        return {p.x, p.y, 0.0f};
+    }
+    return Object().LocalPosition();
+}
+
+void RelativeText::PlaceAtScreen(engine::Vector3 screen) {
+    // Placed through the parent's rect, whose local space has its origin at the anchor point.
+    const engine::SceneObject* parent = Object().Parent();
+    const auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    if (!parentRect) return;
+    const engine::Vector2 local = parentRect->ScreenToLocal({screen.x, screen.y});
+    engine::Vector3 p = Object().LocalPosition();
+    Object().SetLocalPosition({local.x, local.y, p.z});
+}
+
+void RelativeText::Snap() {
+    engine::Vector3 screen;
+    if (TargetScreenPoint(screen)) PlaceAtScreen(screen);
+}
+
+void RelativeText::Start() { Snap(); }
+
+void RelativeText::LateUpdate() {
+    if (!target || target->IsDestroyed()) {
+        GetScene().Destroy(Object());
+        return;
+    }
+    engine::Vector3 goal;
+    if (!TargetScreenPoint(goal)) return;
+    const engine::Vector3 now = CurrentScreen();
+    const float k = engine::Mathf::Clamp01(engine::Time::DeltaTime() * followSpeed);
+    if (onlyY && fullChase) {
+        PlaceAtScreen({now.x, goal.y, now.z});
+    } else if (onlyY) {
+        PlaceAtScreen({now.x, now.y + (goal.y - now.y) * k, now.z});
+    } else if (fullChase) {
+        PlaceAtScreen(goal);
+    } else {
+        PlaceAtScreen(now + (goal - now) * k);
+    }
+}
+
+} // namespace Korvan

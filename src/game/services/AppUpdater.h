@@ -1,0 +1,10 @@
+#pragma once
+// In-app update check; filled by later work.
+namespace Korvan {
+
+class AppUpdater {
+public:
+    static void Begin() {}
+};
+
+} // namespace Korvan

@@ -1,0 +1,37 @@
+#pragma once
+// Belt exams as scripted story levels. This first form holds the belt level and the flags the
+// fight reads; running the levels is filled by later work.
+#include "engine/core/Component.h"
+
+namespace Korvan {
+
+class Npc;
+
+class StoryManager : public engine::Component {
+public:
+    static inline StoryManager* instance = nullptr;
+
+    int level = 0;
+    bool introCompleted = false;
+    bool levelCompleted = false;
+    Npc* miniboss = nullptr;
+    int hitsTaken = 0;
+
+    void StartLevel();
+    void StartFatality() {}
+    void EndFatality() {}
+    void AfterFatality() {}
+    void GameOver() {}
+
+protected:
+    void Awake() override { instance = this; }
+    void Start() override;
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+
+private:
+    void AbandonLevel();
+};
+
+} // namespace Korvan

@@ -1,0 +1,55 @@
+#pragma once
+// The tutorial of a new player's first endless run: the spawner sends its enemies one at a
+// time, and each panel freezes the game when its enemy comes into reach, prompts a tap on one
+// half of the screen and makes the fighter strike when the player taps there.
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Korvan {
+
+class Tutorial;
+
+class TutorialManager : public engine::Component {
+public:
+    static inline TutorialManager* instance = nullptr;
+
+    static constexpr int TutorialCount = 4;
+    // tutorialIndex from which every tutorial is done (the first run may still be going).
+    static constexpr int AllDone = 4;
+
+    std::array<Tutorial*, TutorialCount> tutorials{};
+    Tutorial* activeTutorial = nullptr;
+    int tutorialIndex = 0;
+    engine::Text* tapLeft = nullptr;
+    engine::Text* tapRight = nullptr;
+
+    void ActivateTutorial(int tutorialId);
+    void TutorialCompleted();
+    // -1 shows the left prompt, +1 the right one, 0 hides both; a non-empty text replaces the
+    // shown prompt's text. Other values change nothing.
+    void SetTapState(int tapState, const std::string& str);
+    void CloseTutorial();
+    void IncreaseTutorialStep();
+
+    // Which prompt is showing: -1, +1, or 0 for none.
+    int ShownTapSide() const;
+    const std::string& ShownTapText() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    int tapSide = 0;
+    std::string tapText;
+};
+
+} // namespace Korvan

@@ -1,0 +1,222 @@
+// The ragdoll and the physics layer under it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "AnimTestSupport.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonRagdoll.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Settings.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/MemoryStore.h"
+
+namespace {
+
+using namespace engine;
+
+struct RagdollFixture : ::testing::Test {
+    MemoryStore store;
+    Settings settings;
+    std::unique_ptr<Engine> engine;
+    SkeletonAnimation* figure = nullptr;
+    SkeletonRagdoll* ragdoll = nullptr;
+
+    void SetUp() override {
+        engine = std::make_unique<Engine>(Engine::Options{.headless = true}, store, settings);
+        engine->LoadScene([this](Scene& scene) {
+            SceneObject& body = scene.CreateObject("Figure");
+            body.SetLocalPosition({5, 0, -1});
+            figure = body.AddComponent<SkeletonAnimation>();
+            figure->Initialize(animtest::TestLibrary());
+            ragdoll = body.AddComponent<SkeletonRagdoll>();
+        });
+        figure->SetAnimation(0, "Still", true); // a held pose: the arm at 45 degrees
+        Step(0.5f);
+    }
+    void TearDown() override {
+        engine.reset();
+        Time::SetTimeScale(1.0f);
+    }
+    void Step(float seconds = 1.0f / 60.0f) { engine->Step(seconds); }
+    Vector2 World(std::string_view bone) { return figure->BoneWorldPosition(bone).XY(); }
+};
+
+TEST_F(RagdollFixture, RemovingWithoutApplyingIsReportedAndChangesNothing) {
+    const int bodies = engine->Physics().BodyCount();
+    EXPECT_FALSE(ragdoll->Remove());
+    EXPECT_FALSE(ragdoll->IsActive());
+    EXPECT_EQ(ragdoll->RootBody(), nullptr);
+    EXPECT_EQ(engine->Physics().BodyCount(), bodies);
+}
+
+TEST_F(RagdollFixture, ApplyStartsFromThePoseWithoutAJump) {
+    for (bool flip : {false, true}) {
+        figure->SetFlipX(flip);
+        Step(0.0f);
+        const Vector2 hand = World("hand"), lowerEnd = World("lower");
+        ASSERT_TRUE(ragdoll->Apply()) << "flip " << flip;
+        EXPECT_NEAR(World("hand").x, hand.x, 1e-3f) << "flip " << flip;
+        EXPECT_NEAR(World("hand").y, hand.y, 1e-3f);
+        EXPECT_NEAR(World("lower").x, lowerEnd.x, 1e-3f);
+        ASSERT_TRUE(ragdoll->Remove());
+        Step(0.0f);
+    }
+}
+
+TEST_F(RagdollFixture, BodiesCarryTheFigureAndRemoveBringsTheAnimationBack) {
+    const int bodies = engine->Physics().BodyCount();
+    const Vector2 handBefore = World("hand");
+    ASSERT_TRUE(ragdoll->Apply());
+    EXPECT_FALSE(ragdoll->Apply()) << "already a ragdoll";
+    EXPECT_EQ(engine->Physics().BodyCount(), bodies + 3);
+    ASSERT_NE(ragdoll->RootBody(), nullptr);
+    ragdoll->SetRootVelocity({6.0f, 4.0f});
+    for (int i = 0; i < 15; ++i) Step();
+    EXPECT_GT(World("hand").x, handBefore.x + 0.5f) << "thrown along its velocity";
+    SceneObject* part = ragdoll->BoneObject("upper");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Name(), "upper");
+    EXPECT_NEAR(part->Position().x, figure->BoneWorldPosition("upper").x, 1e-3f) << "the part object rides its body";
+    EXPECT_EQ(ragdoll->BoneObject("hand"), nullptr) << "only listed bones have bodies";
+
+    ragdoll->SetMix(0.0f);
+    ASSERT_TRUE(ragdoll->Remove());
+    EXPECT_FALSE(ragdoll->IsActive());
+    EXPECT_EQ(engine->Physics().BodyCount(), bodies);
+    Step(0.0f);
+    EXPECT_NEAR(World("hand").x, handBefore.x, 1e-3f) << "back in the animated pose";
+    EXPECT_NEAR(World("hand").y, handBefore.y, 1e-3f);
+    EXPECT_FALSE(ragdoll->Remove()) << "a second removal has nothing to remove";
+}
+
+TEST_F(RagdollFixture, EventsKeepComingWhileLimp) {
+    figure->SetAnimation(0, "Swing", false);
+    Step(0.5f);
+    std::vector<std::string> heard;
+    figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
+    ASSERT_TRUE(ragdoll->Apply());
+    Step(0.6f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"end"}));
+}
+
+TEST_F(RagdollFixture, MixBlendsBetweenAnimationAndBodies) {
+    const Vector2 animated = World("hand");
+    ASSERT_TRUE(ragdoll->Apply());
+    ragdoll->SetRootVelocity({0.0f, -20.0f});
+    for (int i = 0; i < 10; ++i) Step();
+    const Vector2 limp = World("hand");
+    ragdoll->SetMix(0.5f);
+    Step(0.0f);
+    const Vector2 half = World("hand");
+    EXPECT_LT(half.y, animated.y);
+    EXPECT_GT(half.y, limp.y);
+    ragdoll->SetMix(0.0f);
+    Step(0.0f);
+    EXPECT_NEAR(World("hand").y, animated.y, 1e-3f);
+}
+
+TEST_F(RagdollFixture, TimeScaleZeroHoldsTheBodies) {
+    ASSERT_TRUE(ragdoll->Apply());
+    ragdoll->SetRootVelocity({3.0f, 0.0f});
+    Step();
+    const Vector2 at = ragdoll->RootBody()->Position();
+    Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(ragdoll->RootBody()->Position(), at);
+}
+
+// The thin physics layer itself.
+struct BodyFixture : ::testing::Test {
+    MemoryStore store;
+    Settings settings;
+    std::unique_ptr<Engine> engine;
+    Rigidbody2D* weapon = nullptr;
+    Collider2D* ground = nullptr;
+
+    void SetUp() override {
+        engine = std::make_unique<Engine>(Engine::Options{.headless = true}, store, settings);
+        engine->LoadScene([this](Scene& scene) {
+            SceneObject& floor = scene.CreateObject("Ground");
+            floor.SetLocalPosition({0, -0.5f, 0});
+            ground = floor.AddComponent<Collider2D>();
+            ground->size = {40, 1};
+            SceneObject& item = scene.CreateObject("Weapon");
+            item.SetLocalPosition({0, 2, 0});
+            weapon = item.AddComponent<Rigidbody2D>();
+            auto* shape = item.AddComponent<Collider2D>();
+            shape->shape = Collider2D::Shape::Circle;
+            shape->radius = 0.1f;
+            weapon->SetSimulated(false);
+        });
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) engine->Step(1.0f / 60.0f);
+    }
+};
+
+TEST_F(BodyFixture, HeldBodiesFollowTheirObjectAndDroppedOnesFall) {
+    SceneObject& item = weapon->Object();
+    item.SetLocalPosition({3, 2, 0});
+    Run(0.5f);
+    EXPECT_EQ(item.Position(), Vector3(3, 2, 0)) << "not simulated: the object stays where it is put";
+    weapon->SetSimulated(true);
+    weapon->SetVelocity({2.0f, 0.0f});
+    weapon->SetAngularVelocity(90.0f);
+    EXPECT_NEAR(weapon->AngularVelocity(), 90.0f, 1e-3f);
+    Run(0.3f);
+    EXPECT_LT(item.Position().y, 2.0f);
+    EXPECT_GT(item.Position().x, 3.2f);
+    Run(3.0f);
+    EXPECT_NEAR(item.Position().y, 0.1f, 0.03f) << "comes to rest on the ground";
+}
+
+TEST_F(BodyFixture, DisabledColliderLetsBodiesThrough) {
+    ground->SetEnabled(false);
+    weapon->SetSimulated(true);
+    Run(1.5f);
+    EXPECT_LT(weapon->Object().Position().y, -1.0f);
+}
+
+TEST(PhysicsWorldTest, StepsAtAFixedRate) {
+    PhysicsWorld world;
+    int pre = 0, post = 0;
+    world.AddPreStepListener([&] { ++pre; });
+    const int id = world.AddPostStepListener([&] { ++post; });
+    world.Step(PhysicsWorld::FixedStep * 0.5f);
+    EXPECT_EQ(world.StepCount(), 0) << "less than one step waits";
+    world.Step(PhysicsWorld::FixedStep * 0.6f);
+    EXPECT_EQ(world.StepCount(), 1);
+    world.Step(PhysicsWorld::FixedStep * 3.0f);
+    EXPECT_EQ(world.StepCount(), 4);
+    world.Step(10.0f);
+    EXPECT_EQ(world.StepCount(), 4 + PhysicsWorld::MaxSubSteps) << "a huge frame is capped";
+    EXPECT_EQ(pre, 3);
+    world.RemoveListener(id);
+    world.Step(PhysicsWorld::FixedStep);
+    EXPECT_EQ(post, 3);
+    world.Step(0.0f);
+    world.Step(-1.0f);
+    EXPECT_EQ(world.StepCount(), 5 + PhysicsWorld::MaxSubSteps);
+}
+
+TEST(PhysicsWorldTest, HandlesOutliveTheWorldSafely) {
+    std::unique_ptr<PhysicsBody> body;
+    {
+        PhysicsWorld world;
+        body = world.CreateBody({});
+        body->AddCircle(0.5f, {}, {});
+        EXPECT_EQ(world.BodyCount(), 1);
+        EXPECT_EQ(body->ShapeCount(), 1);
+    }
+    EXPECT_FALSE(body->Valid());
+    body->SetVelocity({1, 1}); // inert, no crash
+    EXPECT_EQ(body->Velocity(), Vector2());
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// Loading skeletons and clips, and sampling timelines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AnimTestSupport.h"
+#include "engine/anim/Skeleton.h"
+
+namespace {
+
+using namespace engine;
+
+const AnimationClip& Clip(std::string_view name) {
+    const AnimationClip* clip = animtest::TestLibrary()->Find(name);
+    if (!clip) throw std::runtime_error("missing clip");
+    return *clip;
+}
+
+const BoneTimeline* Timeline(const AnimationClip& clip, int bone, BoneTimeline::Property property) {
+    for (const auto& tl : clip.boneTimelines)
+        if (tl.bone == bone && tl.property == property) return &tl;
+    return nullptr;
+}
+
+TEST(CurveTest, EasesEachSegmentShape) {
+    struct Case {
+        Curve::Type type;
+        float t;
+        float expected;
+    };
+    const Case cases[] = {
+        {Curve::Type::Linear, 0.25f, 0.25f},  {Curve::Type::Stepped, 0.99f, 0.0f}, {Curve::Type::Stepped, 1.0f, 1.0f},
+        {Curve::Type::Smooth, 0.5f, 0.5f},    {Curve::Type::Smooth, 0.25f, 0.15625f}, {Curve::Type::EaseIn, 0.5f, 0.25f},
+        {Curve::Type::EaseOut, 0.5f, 0.75f},  {Curve::Type::Linear, 1.7f, 1.0f},   {Curve::Type::Linear, -0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Curve curve;
+        curve.type = c.type;
+        EXPECT_NEAR(curve.Apply(c.t), c.expected, 1e-5f) << "type " << static_cast<int>(c.type) << " at " << c.t;
+    }
+    Curve straight{Curve::Type::Bezier, 1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3};
+    EXPECT_NEAR(straight.Apply(0.3f), 0.3f, 1e-3f) << "a bezier on the diagonal is linear";
+    Curve fastStart{Curve::Type::Bezier, 0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_GT(fastStart.Apply(0.2f), 0.5f);
+}
+
+TEST(TimelineTest, SamplesKeysWithTheirCurves) {
+    const AnimationClip& slow = Clip("Slow");
+    const BoneTimeline* rot = Timeline(slow, 1, BoneTimeline::Property::Rotate);
+    ASSERT_NE(rot, nullptr);
+    struct Case {
+        float time;
+        float expected;
+    };
+    const Case cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.99f, 0.0f} /* stepped */, {1.0f, 100.0f}, {1.5f, 50.0f},
+                          {2.25f, 15.625f} /* smooth */, {3.0f, 100.0f}, {9.0f, 100.0f}};
+    for (const Case& c : cases) EXPECT_NEAR(rot->Sample(c.time), c.expected, 1e-3f) << "at " << c.time;
+    EXPECT_FLOAT_EQ(slow.duration, 3.0f);
+}
+
+TEST(TimelineTest, SlotTimelinesSwitchAttachmentsAndBlendColours) {
+    const AnimationClip& slow = Clip("Slow");
+    ASSERT_EQ(slow.attachmentTimelines.size(), 1u);
+    ASSERT_EQ(slow.colorTimelines.size(), 1u);
+    const auto& att = slow.attachmentTimelines[0];
+    EXPECT_EQ(att.Sample(0.5f), 0);
+    EXPECT_EQ(att.Sample(1.5f), 1);
+    EXPECT_EQ(att.Sample(2.6f), -1) << "null hides the slot";
+    const Color mid = slow.colorTimelines[0].Sample(0.5f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-3f);
+    EXPECT_NEAR(mid.a, 1.0f, 1e-3f);
+}
+
+TEST(TimelineTest, PosesMergeWithTheirBase) {
+    const AnimationClip& wide = Clip("Wide");
+    const BoneTimeline* rot = Timeline(wide, 1, BoneTimeline::Property::Rotate);
+    const BoneTimeline* sx = Timeline(wide, 1, BoneTimeline::Property::ScaleX);
+    const BoneTimeline* handX = Timeline(wide, 2, BoneTimeline::Property::X);
+    ASSERT_TRUE(rot && sx && handX);
+    EXPECT_FLOAT_EQ(rot->Sample(0), 90.0f) << "from the base pose";
+    EXPECT_FLOAT_EQ(sx->Sample(0), 2.0f) << "added by the pose itself";
+    EXPECT_FLOAT_EQ(handX->Sample(0), 1.0f);
+    EXPECT_EQ(Timeline(wide, 1, BoneTimeline::Property::Y), nullptr) << "values a pose leaves out get no timeline";
+}
+
+TEST(TimelineTest, EventsCarryTheirValuesInTimeOrder) {
+    const AnimationClip& swing = Clip("Swing");
+    ASSERT_EQ(swing.events.size(), 4u);
+    EXPECT_EQ(swing.events[0].name, "start");
+    EXPECT_EQ(swing.events[0].intValue, 7);
+    EXPECT_EQ(swing.events[2].name, "b");
+    EXPECT_FLOAT_EQ(swing.events[2].floatValue, 1.5f);
+    EXPECT_EQ(swing.events[2].stringValue, "x");
+    for (std::size_t i = 1; i < swing.events.size(); ++i) EXPECT_LE(swing.events[i - 1].time, swing.events[i].time);
+}
+
+TEST(TimelineTest, SampleClipWritesOnlyWhatItKeys) {
+    PoseBuffer pose;
+    pose.bones.assign(6, BoneLocal{5, 6, 7, 1, 1});
+    pose.slotColors.assign(2, Color::White());
+    pose.slotAttachments.assign(2, 0);
+    pose.ikMix.assign(1, 0.0f);
+    SampleClip(Clip("Swing"), 0.5f, pose);
+    EXPECT_FLOAT_EQ(pose.bones[1].rotation, 0.0f) << "halfway from -90 to 90";
+    EXPECT_FLOAT_EQ(pose.bones[1].x, 6.0f) << "not keyed, left alone";
+    EXPECT_FLOAT_EQ(pose.bones[0].rotation, 5.0f);
+    SampleClip(Clip("Reach"), 0.0f, pose);
+    EXPECT_FLOAT_EQ(pose.ikMix[0], 1.0f);
+}
+
+// Every parser error is a clear message, never a crash or a half-built result.
+TEST(SkeletonDataTest, RejectsBrokenFilesWithAReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not json", "parse"},
+        {R"({"bones": []})", "non-empty"},
+        {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "zz"}], "slots": []})", "must come before"},
+        {R"({"bones": [{"name": "a"}, {"name": "a", "parent": "a"}], "slots": []})", "twice"},
+        {R"({"bones": [{"name": "a"}, {"name": "b"}], "slots": []})", "no parent"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "nope"}]})", "unknown bone"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "x"}]})", "does not have"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachments": {"x": {"type": "blob"}}}]})", "unknown type"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "#zz"}]})", "colour"},
+        {R"({"bones": [{"name": "a"}], "slots": [], "ragdoll": [{"bone": "a", "min": 10, "max": -10}]})", "limits"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(SkeletonData::Parse(c.json, "bad", error), nullptr) << c.json;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " gave: " << error;
+    }
+}
+
+TEST(AnimationLibraryTest, RejectsBrokenClipsWithAReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"clips": {"A": {"keys": [{"t": 0, "pose": "missing"}]}}})", "unknown pose"},
+        {R"({"clips": {"A": {"keys": [{"t": 0, "set": {"nobone": 1}}]}}})", "unknown bone"},
+        {R"({"clips": {"A": {"keys": [{"t": 1}, {"t": 0.5}]}}})", "increase"},
+        {R"({"clips": {"A": {"keys": [{"set": {"arm": 1}}]}}})", "time"},
+        {R"({"clips": {"A": {"extends": "A"}}})", "extends itself"},
+        {R"({"poses": {"p": {"$base": "p"}}, "clips": {"A": {"keys": [{"t": 0, "pose": "p"}]}}})", "extends itself"},
+        {R"({"clips": {"A": {"keys": [{"t": 0, "curve": "wobbly"}]}}})", "unknown curve"},
+        {R"({"clips": {"A": {"slots": {"nope": {}}}}})", "unknown slot"},
+        {R"({"clips": {"A": {"duration": 0.5, "keys": [{"t": 1}]}}})", "shorter"},
+        {R"({"clips": {"A": {"events": [{"name": "e"}]}}})", "time"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(AnimationLibrary::Parse(c.json, animtest::TestSkeleton(), error), nullptr) << c.json;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " gave: " << error;
+    }
+}
+
+TEST(AnimationLibraryTest, ExtendedClipsCopyTheirBase) {
+    std::string error;
+    auto lib = AnimationLibrary::Parse(R"({"clips": {
+        "Base": {"keys": [{"t": 0, "set": {"arm": 10}}, {"t": 1, "set": {"arm": 20}}], "events": [{"t": 0.5, "name": "e"}]},
+        "Copy": {"extends": "Base", "mixIn": 0.3},
+        "Fast": {"extends": "Base", "speed": 2}}})",
+                                       animtest::TestSkeleton(), error);
+    ASSERT_TRUE(lib) << error;
+    const AnimationClip* copy = lib->Find("Copy");
+    const AnimationClip* fast = lib->Find("Fast");
+    ASSERT_TRUE(copy && fast);
+    EXPECT_FLOAT_EQ(copy->duration, 1.0f);
+    EXPECT_EQ(copy->events.size(), 1u);
+    EXPECT_FLOAT_EQ(copy->mixIn, 0.3f);
+    EXPECT_FLOAT_EQ(fast->duration, 0.5f);
+    EXPECT_FLOAT_EQ(fast->events[0].time, 0.25f);
+}
+
+} // namespace

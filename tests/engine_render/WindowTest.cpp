@@ -1,0 +1,152 @@
+// The window on SDL's dummy video driver: no display is needed.
+#include <SDL2/SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Screen::Reset();
+        Input::Reset();
+        window = Window::Open("test", 640, 400);
+        if (!window) GTEST_SKIP() << "SDL's dummy video driver is not available";
+        // The SDL id of our window, for the events we push.
+        for (Uint32 id = 1; id < 1000 && !windowId; ++id)
+            if (SDL_GetWindowFromID(id)) windowId = id;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        window.reset();
+        Screen::Reset();
+        Input::Reset();
+    }
+    void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.which = 0;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.windowID = windowId;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    void PushWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    void PushKey(SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = windowId;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<Window> window;
+    Uint32 windowId = 0;
+};
+
+TEST_F(WindowTest, TheLogicalSizeIs1280WideWithTheWindowsAspect) {
+    EXPECT_EQ(window->LogicalWidth(), 1280);
+    EXPECT_EQ(window->LogicalHeight(), 800);
+    EXPECT_EQ(Screen::Width(), 1280);
+    EXPECT_EQ(Screen::Height(), 800);
+    DrawList list;
+    list.AddScreenRect({0, 0}, {100, 100}, Color::Red());
+    window->Present(list, Color::Black());
+    EXPECT_EQ(window->DrawnBatchCount(), 1);
+}
+
+TEST_F(WindowTest, PointerEventsArriveInLogicalPixelsWithYUp) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);  // window pixels: half the logical size
+    PushMouse(SDL_MOUSEBUTTONDOWN, 320, 200, SDL_BUTTON_RIGHT);
+    PushFinger(SDL_FINGERDOWN, 77, 0.25f, 0.75f);
+    PushFinger(SDL_FINGERDOWN, 78, 0.5f, 0.5f);
+    window->PollEvents();
+    Input::BeginFrame();
+    ASSERT_EQ(Input::TouchCount(), 4);
+    const auto& touches = Input::Touches();
+    EXPECT_EQ(touches[0].fingerId, 0);
+    EXPECT_NEAR(touches[0].position.x, 200.5f, 1.0f);
+    EXPECT_NEAR(touches[0].position.y, 800.0f - 100.5f, 1.0f);
+    EXPECT_EQ(touches[1].fingerId, 1);
+    EXPECT_NEAR(touches[1].position.x, 640.5f, 1.0f);
+    EXPECT_NEAR(touches[1].position.y, 399.5f, 1.0f);
+    // Fingers get the lowest free ids; the mouse does not take theirs.
+    EXPECT_EQ(touches[2].fingerId, 0);
+    EXPECT_NEAR(touches[2].position.x, 320.0f, 1.0f);
+    EXPECT_NEAR(touches[2].position.y, 200.0f, 1.0f);
+    EXPECT_EQ(touches[3].fingerId, 1);
+    EXPECT_TRUE(Input::PointerHeld());
+
+    PushFinger(SDL_FINGERUP, 77, 0.25f, 0.75f);
+    PushFinger(SDL_FINGERDOWN, 79, 0.1f, 0.1f);
+    window->PollEvents();
+    Input::BeginFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::Touches()[0].fingerId, 0); // reused once finger 77 let go
+}
+
+TEST_F(WindowTest, KeysTextAndApplicationEvents) {
+    PushKey(SDLK_ESCAPE);
+    PushKey(SDLK_AC_BACK);
+    PushKey(SDLK_RETURN);
+    PushKey(SDLK_BACKSPACE, true);
+    PushKey(SDLK_SPACE, true); // a held space does not repeat
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = windowId;
+    std::strcpy(text.text.text, "\xc3\xa9t\xc3\xa9");
+    SDL_PushEvent(&text);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window::Events events = window->PollEvents();
+    Input::BeginFrame();
+    using Key = Input::Key;
+    EXPECT_EQ(Input::KeysPressed(), (std::vector<Key>{Key::Back, Key::Back, Key::Enter, Key::Backspace}));
+    EXPECT_EQ(Input::TextTyped(), "\xc3\xa9t\xc3\xa9");
+    EXPECT_TRUE(events.pauseChanged);
+    EXPECT_TRUE(events.paused);
+    EXPECT_TRUE(events.focusChanged);
+    EXPECT_FALSE(events.focused);
+    EXPECT_FALSE(events.quitRequested);
+
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    events = window->PollEvents();
+    EXPECT_TRUE(events.pauseChanged);
+    EXPECT_FALSE(events.paused);
+    EXPECT_FALSE(events.focusChanged);
+    EXPECT_TRUE(events.quitRequested);
+}
+
+} // namespace
+} // namespace engine
