@@ -2,7 +2,7 @@
 // poses across it at even times from start to end, and under each row a time line with its events
 // (Speed yellow, Fatality red, Cought green, others white) labelled with their values.
 //
-//   anim_contact_sheet [--out FILE] [--library PATH] [--only PREFIX] [--poses N] [--scale PX]
+//   anim_contact_sheet [--out FILE] [--library PATH] [--only PREFIX] [--poses N] [--scale PX] [--columns N]
 //
 // Works headless (offscreen software rendering). Weapons are shown as plain bars of the size the
 // category's pictures roughly have, so the grip and swing read without the item art.
@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     std::string libraryPath = "Animations/Fighter";
     std::string only;
     int poses = 6;
+    int columns = 2;
     float scale = 56.0f; // pixels per world unit
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -122,8 +123,9 @@ int main(int argc, char** argv) {
         else if (arg == "--only") only = next();
         else if (arg == "--poses") poses = std::clamp(std::atoi(next().c_str()), 2, 12);
         else if (arg == "--scale") scale = std::clamp(static_cast<float>(std::atof(next().c_str())), 10.0f, 200.0f);
+        else if (arg == "--columns") columns = std::clamp(std::atoi(next().c_str()), 1, 8);
         else {
-            std::fprintf(stderr, "usage: %s [--out FILE] [--library PATH] [--only PREFIX] [--poses N] [--scale PX]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--out FILE] [--library PATH] [--only PREFIX] [--poses N] [--scale PX] [--columns N]\n", argv[0]);
             return 2;
         }
     }
@@ -144,28 +146,34 @@ int main(int argc, char** argv) {
 
     const float cellW = scale * 2.5f, cellH = scale * 2.6f, labelW = 150.0f, lineH = 22.0f;
     const float rowH = cellH + lineH;
-    const int width = static_cast<int>(labelW + cellW * static_cast<float>(poses) + 10.0f);
-    const int height = static_cast<int>(rowH * static_cast<float>(clips.size()) + 10.0f);
+    const float blockW = labelW + cellW * static_cast<float>(poses) + 10.0f;
+    columns = std::min<int>(columns, static_cast<int>(clips.size()));
+    const std::size_t rows = (clips.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+    const int width = static_cast<int>(blockW * static_cast<float>(columns));
+    const int height = static_cast<int>(rowH * static_cast<float>(rows) + 10.0f);
     Screen::SetSize(width, height);
 
     RenderSystem render;
     Skeleton skeleton(library->skeleton);
     render.AddScreenPass([&](DrawList& list) {
         list.AddScreenRect({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, Color::FromBytes(24, 30, 52));
-        for (std::size_t row = 0; row < clips.size(); ++row) {
-            const AnimationClip& clip = *clips[row];
+        for (std::size_t index = 0; index < clips.size(); ++index) {
+            const AnimationClip& clip = *clips[index];
+            // Clips run down the first column, then the next.
+            const std::size_t row = index % rows;
+            const float left = blockW * static_cast<float>(index / rows);
             const float top = static_cast<float>(height) - 5.0f - rowH * static_cast<float>(row);
             const float cellBottom = top - cellH;
-            DrawText(list, {8.0f, top - 10.0f}, clip.name, 2.0f, Color::White());
+            DrawText(list, {left + 8.0f, top - 10.0f}, clip.name, 2.0f, Color::White());
             char info[32];
             std::snprintf(info, sizeof info, "%.2f", static_cast<double>(clip.duration));
-            DrawText(list, {8.0f, top - 26.0f}, info, 2.0f, Color::Gray());
+            DrawText(list, {left + 8.0f, top - 26.0f}, info, 2.0f, Color::Gray());
 
             AnimationState state(library);
             state.SetAnimation(0, clip.name, false);
             EquipFor(clip.name, skeleton);
             for (int p = 0; p < poses; ++p) {
-                const float x0 = labelW + cellW * static_cast<float>(p);
+                const float x0 = left + labelW + cellW * static_cast<float>(p);
                 list.AddScreenRect({x0 + 2, cellBottom}, {x0 + cellW - 2, top},
                                    p % 2 ? Color::FromBytes(34, 42, 70) : Color::FromBytes(30, 37, 62));
                 const float groundY = cellBottom + 0.18f * scale;
@@ -175,6 +183,9 @@ int main(int argc, char** argv) {
                 skeleton.SetToSetupPose();
                 state.Apply(skeleton);
                 skeleton.UpdateWorldTransform();
+                // Anything above the cell (the gift before it falls in) would spill into the row above.
+                if (const Bone* gift = skeleton.FindBone("gift"))
+                    skeleton.SetSlotHidden("gift", gift->WorldPosition().y + 0.2f > cellH / scale - 0.2f);
                 SkeletonDrawSettings settings;
                 settings.toTarget = Matrix4::TRS({x0 + cellW * 0.36f, groundY, 0}, {0, 0, 0}, {scale, scale, 1});
                 std::vector<DrawBatch> batches;
@@ -186,7 +197,8 @@ int main(int argc, char** argv) {
             }
             // Time line with the events.
             const float lineY = cellBottom - lineH * 0.45f;
-            const float lineX0 = labelW + cellW * 0.5f, lineX1 = labelW + cellW * (static_cast<float>(poses) - 0.5f);
+            const float lineX0 = left + labelW + cellW * 0.5f;
+            const float lineX1 = left + labelW + cellW * (static_cast<float>(poses) - 0.5f);
             list.AddScreenRect({lineX0, lineY - 1}, {lineX1, lineY + 1}, Color::FromBytes(90, 100, 130));
             for (const EventKey& e : clip.events) {
                 const float x = clip.duration > 0 ? lineX0 + (lineX1 - lineX0) * e.time / clip.duration : lineX0;

@@ -233,18 +233,19 @@ TEST_P(CanvasGroupTest, ChildrenInheritTheGroupsAboveThem) {
     EXPECT_EQ(CanvasGroup::BlocksRaycastsAt(child), c.blocks);
     EXPECT_EQ(button->IsInteractable(), c.interactable);
 
-    // What is drawn carries the alpha: the child is the only orange (red-heavy) thing there.
+    // What is drawn carries the alpha: the child is the only orange thing there (labels are white).
     Step();
     DrawList list;
     engine->Render().BuildFrame(list, 1280, 720);
     float drawnAlpha = -1.0f;
     for (const DrawBatch& batch : list.Screen())
         for (const Vertex& v : batch.vertices)
-            if (v.position.x > 560 && v.position.x < 720 && v.position.y > 330 && v.position.y < 390 &&
-                v.color.a > 0.0f && v.color.r > 0.5f)
+            if (v.position.x > 530 && v.position.x < 750 && v.position.y > 300 && v.position.y < 420 &&
+                v.color.a > 0.0f && v.color.r > 0.5f && v.color.b < 0.5f)
                 drawnAlpha = std::max(drawnAlpha, v.color.a);
     if (c.alpha > 0.0f) {
-        EXPECT_NEAR(drawnAlpha, c.alpha, 0.01f) << c.name;
+        const float tint = c.interactable ? 1.0f : button->colors.disabled.a;
+        EXPECT_NEAR(drawnAlpha, c.alpha * tint, 0.01f) << c.name;
     } else {
         EXPECT_LT(drawnAlpha, 0.0f) << c.name << ": nothing of a fully faded group is drawn";
     }

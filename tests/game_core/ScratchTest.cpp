@@ -9,27 +9,30 @@
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
+#include "game/core/EndlessManager.h"
 #include "game/scene/GameScene.h"
 #include "game/story/TutorialManager.h"
 #include "testing/Harness.h"
 
-TEST(Scratch, Ragdoll) {
-    rrtest::Harness h;
+TEST(Scratch, Trace) {
+    Korvan::SetAutoPlay(true);
+    rrtest::Harness h(12345);
     h.Store().SetString("resetString", "v1124234");
     h.Store().SetString("new_playerData", R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.5})");
     h.Boot();
-    h.Advance(1.0f);
-    auto* nm = Korvan::NpcManager::instance;
-    Korvan::Npc* npc = nm->leftNpcs.First() ? nm->leftNpcs.First() : nm->rightNpcs.First();
-    ASSERT_TRUE(npc);
-    h.Step();
-    npc->Die({9, 6});
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 60 * 600; ++i) {
         h.Step();
-        if (i % 10 == 0) {
-            auto p = npc->blood->Object().Position();
-            auto c = engine::Camera::main->Object().Position();
-            std::printf("i=%d state=%s blood=(%.2f,%.2f) cam=(%.2f,%.2f) side=%d\n", i, Korvan::ToString(npc->currentState), p.x, p.y, c.x, c.y, npc->side);
+        if (i % 600 == 0) {
+            auto* sm = Korvan::SceneManager::instance;
+            auto* cm = Korvan::CharacterManager::instance;
+            auto* nm = Korvan::NpcManager::instance;
+            float lx = nm->leftNpcs.First() ? nm->leftNpcs.First()->X() : 0;
+            float rx = nm->rightNpcs.First() ? nm->rightNpcs.First()->X() : 0;
+            std::printf("t=%.2f ts=%.1f state=%s gs=%d in=%d fighter=%s x=%.2f L=%d(%.2f) R=%d(%.2f) pool=%d tier=%d brk=%d prog=%d/%d kills=%d pts=%d\n",
+                        engine::Time::UnscaledTime(), engine::Time::TimeScale(), Korvan::ToString(sm->currentState), sm->gameStarted, sm->inputStarted,
+                        Korvan::ToString(cm->currentState), cm->Object().Position().x, nm->leftNpcs.Count(), lx, nm->rightNpcs.Count(), rx,
+                        nm->npcPool.Count(), nm->diffTier, nm->spawnBreak, nm->progress, nm->targetProgress, nm->killCount, Korvan::EndlessManager::instance->point);
         }
     }
+    Korvan::SetAutoPlay(false);
 }

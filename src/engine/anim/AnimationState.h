@@ -1,5 +1,5 @@
 #pragma once
-// Plays clips of an AnimationLibrary on tracks and poses a Skeleton, shaped like the Spine runtime.
+// Plays clips of an AnimationLibrary on tracks and poses a Skeleton.
 //
 //   state.SetAnimation(0, "FistAttack2", false);   // replaces track 0 at once
 //   state.AddAnimation(0, "FistIdle", true, 0);     // starts when the attack completes

@@ -178,6 +178,7 @@ std::shared_ptr<SkeletonData> ParseRoot(const Json& root, std::string_view sourc
             r.minAngle = Num(jr, "min", -180.0f);
             r.maxAngle = Num(jr, "max", 180.0f);
             r.density = Num(jr, "density", 1.0f);
+            r.throwFactor = Num(jr, "throw", 1.0f);
             if (r.radius <= 0.0f || r.minAngle > r.maxAngle) throw ParseError{"ragdoll bone has a bad radius or limits"};
             data->ragdoll.push_back(r);
         }

@@ -84,6 +84,7 @@ struct RagdollBoneData {
     float minAngle = -180.0f; // limits of the bone's local rotation, degrees
     float maxAngle = 180.0f;
     float density = 1.0f;
+    float throwFactor = 1.0f; // share of the ragdoll's thrown velocity this body gets
 };
 
 class SkeletonData {

@@ -62,6 +62,7 @@ bool SkeletonRagdoll::Apply() {
         Part part;
         part.bone = rb.bone;
         part.mirror = w.Determinant() < 0.0f ? -1.0f : 1.0f;
+        part.throwFactor = rb.throwFactor;
         part.scaleX = std::sqrt(bone.world.a * bone.world.a + bone.world.c * bone.world.c);
         part.scaleY = std::sqrt(bone.world.b * bone.world.b + bone.world.d * bone.world.d);
         PhysicsBody::Def def;
@@ -106,7 +107,8 @@ bool SkeletonRagdoll::Apply() {
 PhysicsBody* SkeletonRagdoll::RootBody() const { return bodies.empty() ? nullptr : bodies.front().body.get(); }
 
 void SkeletonRagdoll::SetRootVelocity(Vector2 velocity) {
-    if (PhysicsBody* root = RootBody()) root->SetVelocity(velocity);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        bodies[i].body->SetVelocity(i == 0 ? velocity : velocity * bodies[i].throwFactor);
 }
 
 void SkeletonRagdoll::SetVelocity(Vector2 velocity) {

@@ -35,6 +35,9 @@ public:
     bool IsActive() const { return !bodies.empty(); }
     // The body of the first listed bone (the hip), or nullptr when not applied.
     PhysicsBody* RootBody() const;
+    // Throws the figure: the root gets this velocity (world units per second) and every other body
+    // its "throw" share of it from the ragdoll table, so the whole figure flies and its limbs trail
+    // or lead (pushed alone, the light hip would only drag the body along).
     void SetRootVelocity(Vector2 velocity);
     // Every body at once: a blow that throws the whole figure rather than tugging at its hip.
     void SetVelocity(Vector2 velocity);
@@ -60,6 +63,7 @@ private:
         std::unique_ptr<PhysicsBody> body;
         float mirror = 1.0f; // -1 when the bone's frame was mirrored at Apply
         float scaleX = 1.0f, scaleY = 1.0f;
+        float throwFactor = 1.0f;
         SceneObject* object = nullptr;
     };
     void AfterPhysics();

@@ -7,6 +7,18 @@
 namespace engine {
 
 Matrix4 Matrix4::Rotation(Vector3 e) {
+    // Most objects of a side-on game turn about z alone, or not at all.
+    if (e.x == 0.0f && e.y == 0.0f) {
+        Matrix4 r;
+        if (e.z == 0.0f) return r;
+        const float z = e.z * Mathf::Deg2Rad;
+        const float cz = std::cos(z), sz = std::sin(z);
+        r.m[0][0] = cz;
+        r.m[0][1] = -sz;
+        r.m[1][0] = sz;
+        r.m[1][1] = cz;
+        return r;
+    }
     const float x = e.x * Mathf::Deg2Rad, y = e.y * Mathf::Deg2Rad, z = e.z * Mathf::Deg2Rad;
     const float cx = std::cos(x), sx = std::sin(x);
     const float cy = std::cos(y), sy = std::sin(y);

@@ -181,15 +181,16 @@ void Npc::Update() {
     const float s = static_cast<float>(side);
     switch (currentState) {
     case State::Running: {
+        float x = X();
         if (Npc* ahead = NpcList::Previous(this)) {
             const float aheadX = ahead->X();
-            const float d = std::fabs(X() - aheadX);
+            const float d = std::fabs(x - aheadX);
             // A faster follower pushes the one ahead.
             if (d < gap) ahead->speed = speed;
             const float minimum = NpcList::Previous(ahead) ? gap : 1.3f;
-            if (d < minimum) SetX(aheadX + minimum * s);
+            if (d < minimum) x = aheadX + minimum * s;
         }
-        SetX(X() - s * speed * dt);
+        SetX(x - s * speed * dt);
         break;
     }
     case State::Hitting: {
@@ -203,8 +204,8 @@ void Npc::Update() {
     }
     case State::Waiting: {
         if (hitSides.empty()) break;
-        if (X() * s < slideTarget * s) {
-            const float x = X() + s * slideSpeed * dt;
+        if (const float x0 = X(); x0 * s < slideTarget * s) {
+            const float x = x0 + s * slideSpeed * dt;
             SetX(x * s > slideTarget * s ? slideTarget : x);
         }
         const double standUp = waitEndTime + 0.2 + ((speed - 3.0) / -3.0) * 0.2;

@@ -80,6 +80,8 @@ public:
     static float SpecialWeightFor(int tier);
     // Every enemy of the pool: pooled, listed, or dead and waiting to be pooled.
     int PoolTotal() const { return static_cast<int>(allNpcs.size()); }
+    // Every enemy made at scene start, by index 0 to PoolTotal() - 1.
+    Npc* At(int index) const { return allNpcs[static_cast<std::size_t>(index)]; }
     // Enemies that are neither pooled, nor listed, nor dead on their way back to the pool.
     // Always 0 unless something lost track of one.
     int LostCount() const;

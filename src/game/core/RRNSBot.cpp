@@ -22,7 +22,10 @@ int RRNSBot::ChooseStrike() {
     if (TutorialManager::instance && TutorialManager::instance->tutorialIndex < TutorialManager::AllDone) return 0;
 
     const MonetizationManager* coins = MonetizationManager::instance;
-    const int s = coins && coins->coinSpawned && coins->coinSide == 1 ? 1 : -1;
+    int s = coins && coins->coinSpawned && coins->coinSide == 1 ? 1 : -1;
+    // Enemies on the right only: watch them. Striking into the empty left would run from them
+    // for ever, and a spawn break (which waits for both sides to be cleared) would never end.
+    if (s == -1 && npcs->leftNpcs.Empty() && !npcs->rightNpcs.Empty()) s = 1;
     const float fs = static_cast<float>(s);
     const float playerX = fighter->Object().Position().x;
 

@@ -29,6 +29,7 @@
 #include "game/core/RRNSBot.h"
 #include "game/core/RunTally.h"
 #include "game/core/SceneManager.h"
+#include "game/core/WorldOrigin.h"
 #include "game/localization/LanguageManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/online/LeaderboardsManager.h"
@@ -65,13 +66,20 @@ constexpr float WagonSpacing = 3.3f;
 const Color PlayerColor = Color::FromBytes(240, 234, 224);
 const Color EnemyColor = Color::FromBytes(30, 26, 36);
 
-engine::SkeletonAnimation* AddFigure(SceneObject& object, Color color, int sortingOrder) {
+bool IsItemSlot(const std::string& slot) {
+    return slot == "hat" || slot == "weaponMain" || slot == "weaponOff" || slot == "weapon2h" || slot == "gift";
+}
+
+engine::SkeletonAnimation* AddFigure(SceneObject& object, Color bodyColor, int sortingOrder) {
     auto* figure = object.AddComponent<engine::SkeletonAnimation>();
     figure->animationPath = FighterAnimations;
     // Made now rather than at Awake, so the wiring below can look up slots and bones.
     figure->Initialize(FighterAnimations);
-    figure->color = color;
     figure->sortingOrder = sortingOrder;
+    // The body takes the figure's colour; worn items keep theirs, which the game sets.
+    if (figure->IsValid())
+        for (engine::Slot& slot : figure->GetSkeleton().Slots())
+            if (!IsItemSlot(slot.data->name)) slot.runtimeColor = bodyColor;
     return figure;
 }
 
@@ -191,6 +199,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
         managers.AddComponent<RRNSBot>();
     }
     refs.npcManager = managers.AddComponent<NpcManager>();
+    managers.AddComponent<WorldOriginKeeper>();
 
     SceneObject& settings = scene.CreateObject("Settings");
     refs.bloodToggle = settings.CreateChild("BloodToggle").AddComponent<MenuToggle>();
@@ -224,7 +233,7 @@ void BuildCamera(engine::Scene& scene, Refs& refs) {
     refs.starHolder = &stars;
 
     SceneObject& moon = scene.CreateObject("Moon", &rig);
-    moon.SetLocalPosition({22.0f, 20.0f, 78.0f});
+    moon.SetLocalPosition({30.0f, 24.0f, 78.0f});
     moon.SetLocalScale({3.2f, 3.2f, 1.0f});
     auto* moonSprite = moon.AddComponent<engine::SpriteRenderer>();
     moonSprite->sprite = SceneArt::MoonSprite();
@@ -356,9 +365,9 @@ void BuildGameScene(engine::Scene& scene) {
     SceneObject* chaser = nullptr;
     CharacterManager* fighter = BuildPlayer(scene, playerObject, chaser);
 
-    SceneObject& enemies = scene.CreateObject("Enemies");
-    SceneObject& pool = scene.CreateObject("Pool", &enemies);
-    SceneObject& active = scene.CreateObject("Active", &enemies);
+    // Root objects at the origin: the enemies' world and local positions are the same.
+    SceneObject& pool = scene.CreateObject("EnemyPool");
+    SceneObject& active = scene.CreateObject("Enemies");
 
     const GameUi ui = BuildGameUi(scene);
 

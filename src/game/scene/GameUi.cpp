@@ -162,9 +162,9 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
 }
 
 engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char* name, float anchorX) {
-    SceneObject& prompt = Node(scene, parent, name, Anchored({anchorX, 0.5f}, {0, 40}, {400, 110}));
+    SceneObject& prompt = Node(scene, parent, name, Anchored({anchorX, 0.5f}, {0, -200}, {400, 110}));
     engine::Text* text = Label(prompt, GameText("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
-    SceneObject& ripple = Node(scene, prompt, "Ripple", Anchored({0.5f, 0.5f}, {0, -130}, {120, 120}));
+    SceneObject& ripple = Node(scene, prompt, "Ripple", Anchored({0.5f, 0.5f}, {0, -98}, {84, 84}));
     auto* image = ripple.AddComponent<engine::Image>();
     image->sprite = SceneArt::TapRippleSprite();
     image->raycastTarget = false;
@@ -180,35 +180,40 @@ engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char*
 }
 
 UiFigure* Figure(engine::Scene& scene, SceneObject& parent, const char* name, Vector2 position, float scaleX,
-                 const char* clip) {
+                 const char* clip, Color color) {
     SceneObject& object = Node(scene, parent, name, Anchored({0.5f, 0.5f}, position, {60, 110}, {0.5f, 0.0f}));
     object.SetLocalScale({scaleX, 1.2f, 0.6f});
     auto* figure = object.AddComponent<UiFigure>();
     figure->unitsPerMeter = 52.0f;
     figure->startAnimation = clip;
+    figure->color = color;
     return figure;
 }
 
 Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
-    SceneObject& panel = Node(scene, parent, "Tutorial" + std::to_string(id), Anchored({0.5f, 1.0f}, {0, -150}, {560, 240}, {0.5f, 1.0f}));
-    Panel(panel, Color(0.04f, 0.04f, 0.09f, 0.78f), 22.0f, Color(0, 0, 0, 0.35f));
+    SceneObject& panel = Node(scene, parent, "Tutorial" + std::to_string(id), Anchored({0.5f, 1.0f}, {0, -34}, {520, 210}, {0.5f, 1.0f}));
+    engine::Image* back = Panel(panel, Color::FromBytes(92, 80, 128, 235), 22.0f, Color(0, 0, 0, 0.4f));
+    back->gradient = true;
+    back->gradientBottom = Color::FromBytes(60, 52, 92, 235);
+    back->outlineWidth = 2.0f;
+    back->outlineColor = Color(1, 1, 1, 0.25f);
     auto* group = panel.AddComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
     auto* tutorial = panel.AddComponent<Tutorial>();
     tutorial->id = id;
     tutorial->canvasGroup = group;
-    const float floor = -96.0f;
+    const float floor = -84.0f;
     if (id <= 1) {
         // Panel 0 teaches an enemy from the right, panel 1 one from the left.
         const float side = id == 0 ? 1.0f : -1.0f;
         SceneObject& step1 = Node(scene, panel, "Step1", Stretched());
-        Figure(scene, step1, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistIdle");
-        Figure(scene, step1, "Enemy", {150.0f * side, floor}, -1.2f * side, "FistRun");
+        Figure(scene, step1, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistIdle", SceneArt::Paper);
+        Figure(scene, step1, "Enemy", {150.0f * side, floor}, -1.2f * side, "FistRun", SceneArt::Ink);
         SceneObject& arrow = Node(scene, step1, "Arrow", Anchored({0.5f, 0.5f}, {50.0f * side, 70}, {120, 40}));
         Label(arrow, side > 0 ? "<<" : ">>", 40.0f, Align::MiddleCenter, SceneArt::Accent, true);
         SceneObject& step2 = Node(scene, panel, "Step2", Stretched());
-        Figure(scene, step2, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistAttack1");
+        Figure(scene, step2, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistAttack1", SceneArt::Paper);
         SceneObject& ripple = Node(scene, step2, "Tap", Anchored({0.5f, 0.5f}, {150.0f * side, 10}, {110, 110}));
         auto* image = ripple.AddComponent<engine::Image>();
         image->sprite = SceneArt::TapRippleSprite();
@@ -217,8 +222,8 @@ Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
         tutorial->step2 = &step2;
         step2.SetActive(false);
     } else {
-        tutorial->playerSkeleton = Figure(scene, panel, "Player", {-100.0f, floor}, 1.2f, "FistIdle");
-        tutorial->enemySkeleton = Figure(scene, panel, "Enemy", {250.0f, floor}, -1.2f, "Run");
+        tutorial->playerSkeleton = Figure(scene, panel, "Player", {-100.0f, floor}, 1.2f, "FistIdle", SceneArt::Paper);
+        tutorial->enemySkeleton = Figure(scene, panel, "Enemy", {250.0f, floor}, -1.2f, "Run", SceneArt::Ink);
     }
     panel.SetActive(false);
     return tutorial;
@@ -268,12 +273,12 @@ GameUi BuildGameUi(engine::Scene& scene) {
     BuildHeading(scene, menus, ui);
     BuildMenu(scene, menus, ui);
 
+    SceneObject& tutorials = Node(scene, canvasObject, "Tutorials", Stretched());
+    for (int id = 0; id < 4; ++id) ui.tutorials[static_cast<std::size_t>(id)] = BuildPanel(scene, tutorials, id);
+
     SceneObject& prompts = Node(scene, canvasObject, "Prompts", Stretched());
     ui.tapLeft = BuildPrompt(scene, prompts, "TapLeft", 0.25f);
     ui.tapRight = BuildPrompt(scene, prompts, "TapRight", 0.75f);
-
-    SceneObject& tutorials = Node(scene, canvasObject, "Tutorials", Stretched());
-    for (int id = 0; id < 4; ++id) ui.tutorials[static_cast<std::size_t>(id)] = BuildPanel(scene, tutorials, id);
 
     BuildPause(scene, canvasObject, ui);
     BuildFader(scene, canvasObject, ui);

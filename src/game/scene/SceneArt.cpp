@@ -203,7 +203,16 @@ std::shared_ptr<const engine::Sprite> TapRippleSprite() {
     return sprite;
 }
 
+std::shared_ptr<const engine::Sprite> DropSprite() {
+    static const auto sprite = engine::VectorPicture::FromJson(R"({
+        "width": 24, "height": 24,
+        "shapes": [{"type": "circle", "center": [12, 12], "radius": 11, "fill": "#FFFFFF"}]})",
+                                                               "drop");
+    return sprite;
+}
+
 void BloodSpray(engine::ParticleSystem& s) {
+    s.sprite = DropSprite();
     s.duration = 0.35f;
     s.looping = false;
     s.emissionRate = 170.0f;
@@ -223,6 +232,7 @@ void BloodSpray(engine::ParticleSystem& s) {
 }
 
 void BloodBurst(engine::ParticleSystem& s) {
+    s.sprite = DropSprite();
     s.duration = 0.2f;
     s.looping = false;
     s.bursts = {{0.0f, 36}};
@@ -242,6 +252,7 @@ void BloodBurst(engine::ParticleSystem& s) {
 }
 
 void FatalityBlood(engine::ParticleSystem& s) {
+    s.sprite = DropSprite();
     s.duration = 0.9f;
     s.looping = false;
     s.emissionRate = 90.0f;

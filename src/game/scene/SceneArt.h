@@ -43,6 +43,7 @@ std::shared_ptr<const engine::Mesh> TrackBed(float width);
 std::shared_ptr<const engine::Sprite> MoonSprite();
 std::shared_ptr<const engine::Sprite> StarSprite();
 std::shared_ptr<const engine::Sprite> TapRippleSprite();
+std::shared_ptr<const engine::Sprite> DropSprite();
 
 // Blood: a spray when struck, a burst of drops, and the longer flow of the killing strike.
 void BloodSpray(engine::ParticleSystem& system);

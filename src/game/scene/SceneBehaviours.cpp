@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/ItemBridge.h"
 #include "game/core/SceneManager.h"
+#include "game/core/WorldOrigin.h"
 #include "game/story/StoryManager.h"
 
 namespace Korvan {
@@ -16,12 +17,13 @@ void ScrollingLayer::LateUpdate() {
     scroll += speed * engine::Time::DeltaTime();
     if (scroll > period * 64.0f) scroll -= period * 64.0f; // keeps the float small
     const float camX = cameraObject->Position().x;
-    const float origin = camX * factor - scroll;
-    float offset = std::fmod(origin - camX, period);
-    if (offset < -period * 0.5f) offset += period;
-    if (offset >= period * 0.5f) offset -= period;
+    // In the session's first coordinates, so the pattern does not jump when the world is moved.
+    const double absoluteCamX = camX + WorldOriginKeeper::totalShift;
+    double offset = std::fmod(absoluteCamX * (factor - 1.0) - scroll, static_cast<double>(period));
+    if (offset < -period * 0.5) offset += period;
+    if (offset >= period * 0.5) offset -= period;
     engine::Vector3 p = Object().Position();
-    p.x = camX + offset;
+    p.x = camX + static_cast<float>(offset);
     Object().SetPosition(p);
 }
 

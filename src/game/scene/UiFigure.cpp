@@ -29,8 +29,8 @@ void UiFigure::Awake() {
 }
 
 void UiFigure::OnEnable() {
-    // Headless runs draw nothing, so they need no pass.
-    if (GetScene().GetEngine() && !GetEngine().Headless())
+    // The pass runs only when a frame is drawn, so headless runs pay nothing for it.
+    if (GetScene().GetEngine())
         passId = GetEngine().Render().AddScreenPass([this](engine::DrawList& list) { Draw(list); });
 }
 

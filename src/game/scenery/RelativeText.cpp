@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDraw.h"
 
 namespace Korvan {
 
@@ -26,10 +27,23 @@ engine::Vector3 RelativeText::CurrentScreen() const {
 
 void RelativeText::PlaceAtScreen(engine::Vector3 screen) {
     // Placed through the parent's rect, whose local space has its origin at the anchor point.
+    // Labels share a parent (the markers' layer), so its map is worked out once per frame.
     const engine::SceneObject* parent = Object().Parent();
-    const auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
-    if (!parentRect) return;
-    const engine::Vector2 local = parentRect->ScreenToLocal({screen.x, screen.y});
+    struct ParentMap {
+        const engine::SceneObject* parent = nullptr;
+        int frame = -1;
+        engine::Affine2 fromScreen;
+        bool valid = false;
+    };
+    static ParentMap cache;
+    const int frame = engine::Time::FrameCount();
+    if (cache.parent != parent || cache.frame != frame) {
+        const auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+        cache = {parent, frame, parentRect ? parentRect->ComputeNode().toScreen.Inverse() : engine::Affine2{},
+                 parentRect != nullptr};
+    }
+    if (!cache.valid) return;
+    const engine::Vector2 local = cache.fromScreen.Apply({screen.x, screen.y});
     engine::Vector3 p = Object().LocalPosition();
     Object().SetLocalPosition({local.x, local.y, p.z});
 }
