@@ -1,5 +1,6 @@
 // ronin-rush: the game in a window, or headless for tests, soak runs and screenshots.
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/ui/gallery/UiGallery.h"
 #include "game/scene/GameScene.h"
 
 namespace {
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
     engine::Engine engine({.headless = offscreenOnly, .seed = options.seed}, *store, settings);
     Korvan::SetAutoPlay(options.bot);
-    engine.LoadScene(Korvan::BuildGameScene);
+    engine.LoadScene(options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
+                                       : std::function<void(engine::Scene&)>(Korvan::BuildGameScene));
 
     if (!options.screenshotFile.empty()) {
         return engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/scene/GameScene.h"
 
 namespace rrtest {
@@ -46,6 +47,11 @@ bool Harness::AdvanceUntil(const std::function<bool()>& condition, float maxSeco
         engine->Step(frameTime);
     }
     return condition();
+}
+
+void Harness::SetPlayerRecord(const std::string& json) {
+    store.SetString(Korvan::SaveLoadManager::ResetStringKey, Korvan::SaveLoadManager::resetString);
+    store.SetString(Korvan::SaveLoadManager::PlayerDataKey, json);
 }
 
 void Harness::Tap(engine::Vector2 point) {

@@ -8,6 +8,7 @@
 //   auto* save = Korvan::SaveLoadManager::instance;
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/math/Vector2.h"
@@ -46,6 +47,12 @@ public:
     void TapLeft() { Tap({ScreenWidth * 0.25f, ScreenHeight * 0.5f}); }
     void TapRight() { Tap({ScreenWidth * 0.75f, ScreenHeight * 0.5f}); }
     void TapTopRightCorner() { Tap({ScreenWidth - 10.0f, ScreenHeight - 10.0f}); }
+
+    // Before Boot: the saved player record as this JSON (with the store's version marker), for
+    // example a player past the tutorial: R"({"firstStart":false,"tutorialIndex":5})".
+    void SetPlayerRecord(const std::string& json);
+    // Before Boot: a player who has played before and passed the tutorial.
+    void SetReturningPlayer() { SetPlayerRecord(R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.7})"); }
 
     engine::MemoryStore& Store() { return store; }
     engine::Settings& GetSettings() { return settings; }

@@ -8,13 +8,13 @@
 namespace engine::testing {
 namespace {
 
-struct RectSpec {
+struct RectSettings {
     Vector2 anchorMin, anchorMax, pivot, sizeDelta, position;
 };
 
 struct LayoutCase {
     const char* name;
-    RectSpec rect;
+    RectSettings rect;
     bool nested; // inside a parent stretched over the canvas with a 20-unit inset
     Rect at1280x720;
     Rect at1024x768; // canvas 1280 x 960 at scale 0.8

@@ -190,6 +190,8 @@ Vector2 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(Vector2 gravity) { world->SetGravity({gravity.x, gravity.y}); }
 
+void PhysicsWorld::ShiftOrigin(Vector2 offset) { world->ShiftOrigin({offset.x, offset.y}); }
+
 std::unique_ptr<PhysicsBody> PhysicsWorld::CreateBody(const PhysicsBody::Def& def) {
     b2BodyDef bd;
     bd.type = ToB2(def.type);

@@ -114,6 +114,9 @@ public:
 
     Vector2 Gravity() const;
     void SetGravity(Vector2 gravity);
+    // Moves every body by -offset (the world's origin moves to offset), keeping velocities and
+    // contacts: for bringing a far-travelled scene back near the origin.
+    void ShiftOrigin(Vector2 offset);
 
     std::unique_ptr<PhysicsBody> CreateBody(const PhysicsBody::Def& def);
     // Hinge at a world point; limits are the allowed angle of b relative to a, in degrees, counted

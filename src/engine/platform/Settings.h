@@ -9,6 +9,7 @@
 //   advertNetwork          name of the advert network the stand-in pretends to be
 //   advertsDisabled        no adverts at all (false)
 //   privacyPolicyUrl       address the privacy button opens
+//   fontsDir               a folder searched for fonts before the system font folders
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,7 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
     auto last = start;
     engine.Render().AttachWindow(&window);
     bool paused = false;
+    bool textInput = true;
     while (!engine.QuitRequested()) {
         const Window::Events events = window.PollEvents();
         if (events.quitRequested) break;
@@ -50,6 +52,11 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
         }
         if (events.focusChanged) engine.SetFocused(events.focused);
         window.SetVSync(Screen::VSyncCount() > 0);
+        // The platform keyboard is up only while an input field wants typing.
+        if (const bool wanted = engine.Ui().TextInputWanted(); wanted != textInput) {
+            textInput = wanted;
+            window.SetTextInputActive(wanted);
+        }
 
         const auto now = Clock::now();
         // A long stall (dragging the window, a debugger) must not become one huge step.

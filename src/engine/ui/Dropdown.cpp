@@ -94,8 +94,10 @@ void Dropdown::Show() {
         rowRect->SetAnchoredPosition({0, -padding - itemHeight * static_cast<float>(i)});
         Button* button = row->Object().AddComponent<Button>();
         button->targetGraphic = row;
+        // Tints multiply: over a faint row, an alpha above 1 is what makes the hover show.
         button->colors.normal = Color::White();
-        button->colors.highlighted = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        button->colors.highlighted = Color{1.0f, 0.8f, 0.45f, chosen ? 1.0f : 5.0f};
+        button->colors.pressed = Color{1.0f, 0.7f, 0.3f, chosen ? 1.4f : 7.0f};
         const int index = static_cast<int>(i);
         button->onClick.AddListener([this, index] {
             SetValue(index);

@@ -23,8 +23,8 @@ public:
     // The list's look.
     float itemHeight = 44.0f;
     float fontSize = 24.0f;
-    Color listColor = Color::FromBytes(28, 32, 52, 250);
-    Color itemColor = Color::FromBytes(255, 255, 255, 0);
+    Color listColor = Color::FromBytes(28, 32, 52, 255);
+    Color itemColor = Color::FromBytes(255, 255, 255, 12);
     Color itemHighlight = Color::FromBytes(255, 190, 70, 255);
     Color textColor = Color::White();
     float cornerRadius = 10.0f;

@@ -152,7 +152,13 @@ struct FontLibrary::FontFile {
         auto file = std::make_shared<FontFile>();
         file->path = path;
         file->faceIndex = faceIndex;
-        file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && in && size > 0) {
+            file->bytes.resize(static_cast<std::size_t>(size));
+            in.read(reinterpret_cast<char*>(file->bytes.data()), static_cast<std::streamsize>(size));
+            if (in.gcount() != static_cast<std::streamsize>(size)) file->bytes.clear();
+        }
         if (file->bytes.empty()) {
             Log::Error("[UI] cannot read the font " + path.string());
             return nullptr;

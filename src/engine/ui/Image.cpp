@@ -13,21 +13,6 @@ namespace {
 
 float PixelsPerLocalUnit(const Affine2& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
 
-std::vector<Vector2> ToScreen(const Affine2& m, const std::vector<Vector2>& local, Vector2 offset = {}) {
-    std::vector<Vector2> out;
-    out.reserve(local.size());
-    for (const Vector2& p : local) out.push_back(m.Apply(p + offset));
-    return out;
-}
-
-std::vector<Color> Shade(const std::vector<Vector2>& local, float minY, float maxY, Color top, Color bottom, bool gradient) {
-    std::vector<Color> colors(local.size(), top);
-    if (!gradient || maxY <= minY) return colors;
-    for (std::size_t i = 0; i < local.size(); ++i)
-        colors[i] = Color::Lerp(bottom, top, std::clamp((local[i].y - minY) / (maxY - minY), 0.0f, 1.0f));
-    return colors;
-}
-
 } // namespace
 
 Vector2 Image::NativeSize() const {
@@ -104,6 +89,7 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) {
     bottomColor.a *= node.alpha;
     const bool plain = cornerRadius <= 0.0f && outlineWidth <= 0.0f && !gradient && shadowColor.a <= 0.0f;
     if (plain) {
+        if (fill.a <= 0.0f) return; // touch-only: nothing to see
         const Vector2 corners[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
         mesh.SolidQuad(corners, fill);
         return;
@@ -111,38 +97,41 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) {
     const float pixelsPerUnit = PixelsPerLocalUnit(m);
     const float radius = std::min(cornerRadius, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
     const int segments = radius > 0.0f ? std::clamp(static_cast<int>(std::ceil(radius * pixelsPerUnit / 2.5f)), 2, 24) : 0;
+    const float border = std::clamp(outlineWidth, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
+    const float soft = std::max(shadowSoftness, 0.0f);
+
+    // The outlines change only with the rect and the shape's settings.
+    Outlines& o = outlines;
+    if (!o.valid || o.lo != lo || o.hi != hi || o.radius != radius || o.border != border || o.soft != soft ||
+        o.segments != segments) {
+        o.valid = true;
+        o.lo = lo;
+        o.hi = hi;
+        o.radius = radius;
+        o.border = border;
+        o.soft = soft;
+        o.segments = segments;
+        const Vector2 innerLo = lo + Vector2{border, border};
+        const Vector2 innerHi = hi - Vector2{border, border};
+        o.innerValid = innerHi.x > innerLo.x && innerHi.y > innerLo.y;
+        o.inner = RoundedRectOutline(innerLo, innerHi, radius > 0.0f ? std::max(radius - border, 1e-3f) : 0.0f, segments);
+        o.outer = border > 0.0f ? RoundedRectOutline(lo, hi, radius, segments) : std::vector<Vector2>{};
+        o.shadow = RoundedRectOutline(lo, hi, radius + soft * 0.25f, std::max(segments, 2));
+    }
 
     if (shadowColor.a > 0.0f) {
         Color shade = shadowColor;
         shade.a *= node.alpha;
-        const float soft = std::max(shadowSoftness, 0.0f);
-        const auto outline = RoundedRectOutline(lo, hi, radius + soft * 0.25f, std::max(segments, 2));
-        const auto points = ToScreen(m, outline, shadowOffset);
-        mesh.ConvexFill(points, std::vector<Color>(points.size(), shade), std::max(soft * pixelsPerUnit, 1.0f));
+        mesh.ConvexFill(o.shadow, m, UiMesh::Fill{shade, shade}, std::max(soft * pixelsPerUnit, 1.0f), shadowOffset);
     }
-
-    const float border = std::clamp(outlineWidth, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
-    const Vector2 innerLo = lo + Vector2{border, border};
-    const Vector2 innerHi = hi - Vector2{border, border};
-    const float innerRadius = radius > 0.0f ? std::max(radius - border, 1e-3f) : 0.0f;
-    const auto innerLocal = RoundedRectOutline(innerLo, innerHi, innerRadius, segments);
-    std::vector<Vector2> outerLocal;
     Color edge = outlineColor * StateTint();
     edge.a *= node.alpha;
-    if (border > 0.0f) {
-        outerLocal = RoundedRectOutline(lo, hi, radius, segments);
-        // Outlines that do not pair up point for point: the outline as a shape under the fill.
-        if (outerLocal.size() != innerLocal.size()) {
-            const auto points = ToScreen(m, outerLocal);
-            mesh.ConvexFill(points, std::vector<Color>(points.size(), edge), 1.0f);
-        }
-    }
-    if (innerHi.x > innerLo.x && innerHi.y > innerLo.y) {
-        const auto points = ToScreen(m, innerLocal);
-        mesh.ConvexFill(points, Shade(innerLocal, lo.y, hi.y, fill, bottomColor, gradient), 1.0f);
-    }
-    if (border > 0.0f && outerLocal.size() == innerLocal.size())
-        mesh.Ring(ToScreen(m, outerLocal), ToScreen(m, innerLocal), edge);
+    const bool paired = border > 0.0f && o.outer.size() == o.inner.size();
+    // Outlines that do not pair up point for point: the outline as a shape under the fill.
+    if (border > 0.0f && !paired) mesh.ConvexFill(o.outer, m, UiMesh::Fill{edge, edge}, 1.0f);
+    if (o.innerValid && (fill.a > 0.0f || (gradient && bottomColor.a > 0.0f)))
+        mesh.ConvexFill(o.inner, m, UiMesh::Fill{fill, bottomColor, gradient, lo.y, hi.y}, 1.0f);
+    if (paired) mesh.Ring(o.outer, o.inner, m, edge);
 }
 
 } // namespace engine

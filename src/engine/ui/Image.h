@@ -4,6 +4,7 @@
 // these are drawn as anti-aliased geometry, so panels stay crisp at any scale. With a sprite
 // the picture is tinted by color; Sliced keeps the sprite's border insets unstretched.
 #include <memory>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -36,6 +37,17 @@ public:
     void SetNativeSize();
 
     void Populate(UiMesh& mesh, const UiNode& node) override;
+
+private:
+    struct Outlines {
+        bool valid = false;
+        Vector2 lo, hi;
+        float radius = 0, border = 0, soft = 0;
+        int segments = 0;
+        bool innerValid = false;
+        std::vector<Vector2> inner, outer, shadow;
+    };
+    Outlines outlines;
 };
 
 } // namespace engine

@@ -76,14 +76,14 @@ void InputField::OnSubmit(const PointerEvent&) {
     }
 }
 
-void InputField::ProcessTyping(const std::string& typed, bool backspace, bool enter) {
+void InputField::ProcessTyping(const std::string& typed, int backspaces, bool enter) {
     if (!focused) return;
     if (!IsInteractable()) {
         DeactivateInputField();
         return;
     }
     std::string value = text;
-    if (backspace) Utf8::PopBack(value);
+    for (int i = 0; i < backspaces; ++i) Utf8::PopBack(value);
     value += typed;
     if (value != text) {
         SetText(value);

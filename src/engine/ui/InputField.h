@@ -39,8 +39,9 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
-    // From the UiSystem while focused: this frame's typed text and keys.
-    void ProcessTyping(const std::string& typed, bool backspace, bool enter);
+    // From the UiSystem while focused: this frame's backspaces, typed text and Enter, in that
+    // order.
+    void ProcessTyping(const std::string& typed, int backspaces, bool enter);
 
     unsigned HandledEvents() const override { return Selectable::HandledEvents() | PointerClickEvent | SubmitEvent; }
     void OnPointerClick(const PointerEvent& e) override;

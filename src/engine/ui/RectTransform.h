@@ -53,7 +53,7 @@ public:
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // The rect in its own space: origin at the pivot.
     engine::Rect LocalRect() const;
-    // Lower-left and upper-right corners relative to their anchors (Unity's offsetMin/Max).
+    // Lower-left and upper-right corners relative to their anchors.
     Vector2 OffsetMin() const;
     Vector2 OffsetMax() const;
     void SetOffsetMin(Vector2 offset);

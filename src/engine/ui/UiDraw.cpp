@@ -90,7 +90,12 @@ UiMesh::UiMesh(GlyphAtlas& glyphAtlas) : atlas(glyphAtlas) {}
 
 void UiMesh::Begin(DrawList* target) {
     list = target;
+    // Batches leave with the draw list; a fresh one starts as big as last frame's were.
+    reserveVertices = std::max<std::size_t>(static_cast<std::size_t>(vertices), 64);
+    reserveIndices = reserveVertices * 3 / 2;
     current = DrawBatch{};
+    current.vertices.reserve(reserveVertices);
+    current.indices.reserve(reserveIndices);
     currentTexture = nullptr;
     clipEnabled = false;
     batches = 0;
@@ -112,6 +117,8 @@ void UiMesh::Flush() {
         list->AddScreen(std::move(current));
         current = DrawBatch{};
         current.texture = std::move(texture);
+        current.vertices.reserve(reserveVertices);
+        current.indices.reserve(reserveIndices);
     } else {
         current.vertices.clear();
         current.indices.clear();
@@ -161,7 +168,10 @@ void UiMesh::Emit(const Vertex* verts, std::size_t vertexCount, const std::uint3
     auto appendDirect = [this](const Vertex* vs, std::size_t vc, const std::uint32_t* is, std::size_t ic) {
         const auto base = static_cast<std::uint32_t>(current.vertices.size());
         current.vertices.insert(current.vertices.end(), vs, vs + vc);
-        for (std::size_t i = 0; i < ic; ++i) current.indices.push_back(base + is[i]);
+        const std::size_t start = current.indices.size();
+        current.indices.resize(start + ic);
+        std::uint32_t* out = current.indices.data() + start;
+        for (std::size_t i = 0; i < ic; ++i) out[i] = base + is[i];
         vertices += static_cast<int>(vc);
     };
     if (!clipEnabled) {
@@ -223,86 +233,109 @@ void UiMesh::SolidQuad(const Vector2 (&corners)[4], Color color) {
 namespace {
 
 // Outward offsets at each point, mitred, for a polygon of either winding.
-std::vector<Vector2> OutwardNormals(const std::vector<Vector2>& points) {
+void OutwardNormals(const std::vector<Vector2>& points, std::vector<Vector2>& edges, std::vector<Vector2>& normals) {
     const std::size_t n = points.size();
     float area = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         const Vector2& p = points[i];
-        const Vector2& q = points[(i + 1) % n];
+        const Vector2& q = points[i + 1 < n ? i + 1 : 0];
         area += p.x * q.y - q.x * p.y;
     }
     const float sign = area >= 0.0f ? 1.0f : -1.0f;
-    std::vector<Vector2> edgeNormals(n);
+    edges.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vector2 d = (points[(i + 1) % n] - points[i]).Normalized();
-        edgeNormals[i] = Vector2{d.y, -d.x} * sign;
+        const Vector2 d = (points[i + 1 < n ? i + 1 : 0] - points[i]).Normalized();
+        edges[i] = Vector2{d.y, -d.x} * sign;
     }
-    std::vector<Vector2> normals(n);
+    normals.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Vector2 m = (edgeNormals[(i + n - 1) % n] + edgeNormals[i]) * 0.5f;
+        Vector2 m = (edges[i == 0 ? n - 1 : i - 1] + edges[i]) * 0.5f;
         const float len2 = m.SqrLength();
         if (len2 > 1e-6f) m = m * std::min(1.0f / len2, 4.0f);
         normals[i] = m;
     }
-    return normals;
+}
+
+Color ColourAt(const UiMesh::Fill& fill, float y) {
+    if (!fill.gradient || fill.maxY <= fill.minY) return fill.top;
+    return Color::Lerp(fill.bottom, fill.top, std::clamp((y - fill.minY) / (fill.maxY - fill.minY), 0.0f, 1.0f));
 }
 
 } // namespace
 
-void UiMesh::ConvexFill(const std::vector<Vector2>& points, const std::vector<Color>& colors, float fringe) {
-    const std::size_t n = points.size();
-    if (n < 3 || colors.size() != n) return;
+void UiMesh::ConvexFill(const std::vector<Vector2>& local, const Affine2& toScreen, const Fill& fill, float fringe,
+                        Vector2 offset) {
+    const std::size_t n = local.size();
+    if (n < 3) return;
     Use(atlas.PageTexture(0));
     const Vector2 white = atlas.WhiteUv();
+    scratchPoints.resize(n);
+    for (std::size_t i = 0; i < n; ++i) scratchPoints[i] = toScreen.Apply(local[i] + offset);
     scratchVerts.clear();
     scratchIndices.clear();
+    const auto count = static_cast<std::uint32_t>(n);
+    // Fanned from the centre, not from a corner: wedges instead of long slivers, which a
+    // software rasteriser (it walks each triangle's bounding box) fills far faster.
+    Vector2 centreLocal;
+    for (const Vector2& p : local) centreLocal += p;
+    centreLocal = centreLocal / static_cast<float>(n);
+    const Vector2 centre = toScreen.Apply(centreLocal + offset);
+    scratchVerts.push_back({{centre.x, centre.y, 0}, ColourAt(fill, centreLocal.y), white});
     if (fringe <= 0.0f) {
-        for (std::size_t i = 0; i < n; ++i) scratchVerts.push_back({{points[i].x, points[i].y, 0}, colors[i], white});
-        for (std::uint32_t i = 1; i + 1 < n; ++i) scratchIndices.insert(scratchIndices.end(), {0, i, i + 1});
+        for (std::size_t i = 0; i < n; ++i)
+            scratchVerts.push_back({{scratchPoints[i].x, scratchPoints[i].y, 0}, ColourAt(fill, local[i].y), white});
+        for (std::uint32_t i = 0; i < count; ++i)
+            scratchIndices.insert(scratchIndices.end(), {0, 1 + i, 1 + (i + 1 < count ? i + 1 : 0)});
     } else {
-        const std::vector<Vector2> normals = OutwardNormals(points);
+        OutwardNormals(scratchPoints, scratchEdges, scratchNormals);
         const float half = fringe * 0.5f;
         for (std::size_t i = 0; i < n; ++i) {
-            const Vector2 inner = points[i] - normals[i] * half;
-            const Vector2 outer = points[i] + normals[i] * half;
-            scratchVerts.push_back({{inner.x, inner.y, 0}, colors[i], white});
-            scratchVerts.push_back({{outer.x, outer.y, 0}, colors[i].WithAlpha(0.0f), white});
+            const Color c = ColourAt(fill, local[i].y);
+            const Vector2 inner = scratchPoints[i] - scratchNormals[i] * half;
+            const Vector2 outer = scratchPoints[i] + scratchNormals[i] * half;
+            scratchVerts.push_back({{inner.x, inner.y, 0}, c, white});
+            scratchVerts.push_back({{outer.x, outer.y, 0}, c.WithAlpha(0.0f), white});
         }
-        const auto count = static_cast<std::uint32_t>(n);
-        for (std::uint32_t i = 1; i + 1 < count; ++i) scratchIndices.insert(scratchIndices.end(), {0, i * 2, (i + 1) * 2});
+        // Vertex 0 is the centre; point i has its inner vertex at 1 + 2i and outer at 2 + 2i.
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t j = (i + 1) % count;
-            scratchIndices.insert(scratchIndices.end(), {i * 2, j * 2, j * 2 + 1, i * 2, j * 2 + 1, i * 2 + 1});
+            const std::uint32_t j = i + 1 < count ? i + 1 : 0;
+            const std::uint32_t ii = 1 + i * 2, io = 2 + i * 2, ji = 1 + j * 2, jo = 2 + j * 2;
+            scratchIndices.insert(scratchIndices.end(), {0, ii, ji, ii, ji, jo, ii, jo, io});
         }
     }
     Emit(scratchVerts.data(), scratchVerts.size(), scratchIndices.data(), scratchIndices.size());
 }
 
-void UiMesh::Ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color color) {
-    const std::size_t n = outer.size();
-    if (n < 3 || inner.size() != n) return;
+void UiMesh::Ring(const std::vector<Vector2>& outerLocal, const std::vector<Vector2>& innerLocal,
+                  const Affine2& toScreen, Color color) {
+    const std::size_t n = outerLocal.size();
+    if (n < 3 || innerLocal.size() != n) return;
     Use(atlas.PageTexture(0));
     const Vector2 white = atlas.WhiteUv();
-    const std::vector<Vector2> normals = OutwardNormals(outer);
-    std::vector<Vertex>& verts = scratchVerts;
-    std::vector<std::uint32_t>& idx = scratchIndices;
-    verts.clear();
-    idx.clear();
+    scratchPoints.resize(n);
+    scratchInner.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vector2 fringe = outer[i] + normals[i];
-        verts.push_back({{inner[i].x, inner[i].y, 0}, color, white});
-        verts.push_back({{outer[i].x, outer[i].y, 0}, color, white});
-        verts.push_back({{fringe.x, fringe.y, 0}, color.WithAlpha(0.0f), white});
+        scratchPoints[i] = toScreen.Apply(outerLocal[i]);
+        scratchInner[i] = toScreen.Apply(innerLocal[i]);
+    }
+    OutwardNormals(scratchPoints, scratchEdges, scratchNormals);
+    scratchVerts.clear();
+    scratchIndices.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 fringe = scratchPoints[i] + scratchNormals[i];
+        scratchVerts.push_back({{scratchInner[i].x, scratchInner[i].y, 0}, color, white});
+        scratchVerts.push_back({{scratchPoints[i].x, scratchPoints[i].y, 0}, color, white});
+        scratchVerts.push_back({{fringe.x, fringe.y, 0}, color.WithAlpha(0.0f), white});
     }
     const auto count = static_cast<std::uint32_t>(n);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t j = (i + 1) % count;
+        const std::uint32_t j = i + 1 < count ? i + 1 : 0;
         for (std::uint32_t band = 0; band < 2; ++band) {
             const std::uint32_t a = i * 3 + band, b = j * 3 + band;
-            idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+            scratchIndices.insert(scratchIndices.end(), {a, b, b + 1, a, b + 1, a + 1});
         }
     }
-    Emit(verts.data(), verts.size(), idx.data(), idx.size());
+    Emit(scratchVerts.data(), scratchVerts.size(), scratchIndices.data(), scratchIndices.size());
 }
 
 } // namespace engine

@@ -67,12 +67,23 @@ public:
     void Quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const Color (&colors)[4],
               const std::shared_ptr<Texture>& texture);
     void SolidQuad(const Vector2 (&corners)[4], Color color);
-    // A convex polygon (screen pixels, either winding) in one colour per point, with a soft
-    // edge `fringe` pixels wide fading to transparent outside it (about 1 for anti-aliasing).
-    void ConvexFill(const std::vector<Vector2>& points, const std::vector<Color>& colors, float fringe);
+    // How a shape is coloured: one colour, or top to bottom between minY and maxY (local units).
+    struct Fill {
+        Color top;
+        Color bottom;
+        bool gradient = false;
+        float minY = 0.0f;
+        float maxY = 0.0f;
+    };
+    // A convex polygon given in local space (either winding), placed by toScreen after moving
+    // it by offset, with a soft edge `fringe` pixels wide fading to transparent around it
+    // (about 1 for anti-aliasing).
+    void ConvexFill(const std::vector<Vector2>& local, const Affine2& toScreen, const Fill& fill, float fringe,
+                    Vector2 offset = {});
     // The band between two convex outlines with the same number of points (outer first),
     // anti-aliased on the outside.
-    void Ring(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner, Color color);
+    void Ring(const std::vector<Vector2>& outerLocal, const std::vector<Vector2>& innerLocal, const Affine2& toScreen,
+              Color color);
 
     int BatchCount() const { return batches; }
     int VertexCount() const { return vertices; }
@@ -93,6 +104,12 @@ private:
     int vertices = 0;
     std::vector<Vertex> scratchVerts;
     std::vector<std::uint32_t> scratchIndices;
+    std::vector<Vector2> scratchPoints;
+    std::vector<Vector2> scratchInner;
+    std::vector<Vector2> scratchNormals;
+    std::vector<Vector2> scratchEdges;
+    std::size_t reserveVertices = 0;
+    std::size_t reserveIndices = 0;
     std::vector<Vertex> clipPoly;
     std::vector<Vertex> clipWork;
     std::vector<std::uint32_t> clipIndices;

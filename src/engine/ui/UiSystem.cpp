@@ -389,9 +389,11 @@ void UiSystem::RouteInput() {
     }
     UpdateHover(position);
 
-    if (InputField* field = FocusedField())
-        field->ProcessTyping(Input::TextTyped(), Input::KeyPressed(Input::Key::Backspace),
-                             Input::KeyPressed(Input::Key::Enter));
+    if (InputField* field = FocusedField()) {
+        const auto keys = Input::KeysPressed();
+        const auto backspaces = std::count(keys.begin(), keys.end(), Input::Key::Backspace);
+        field->ProcessTyping(Input::TextTyped(), static_cast<int>(backspaces), Input::KeyPressed(Input::Key::Enter));
+    }
 }
 
 void UiSystem::SetFocus(InputField* field) {

@@ -1,7 +1,9 @@
 #include "game/core/Npc.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/anim/BoneFollower.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRagdoll.h"
 #include "engine/core/Log.h"
@@ -46,6 +48,15 @@ const char* ToString(Npc::State state) {
 void Npc::Awake() {
     if (!currentWeapon) currentWeapon = FindWeapon("fist0");
     if (!currentHat) currentHat = FindHat("hat0");
+    for (engine::SceneObject* carrier : {bloodTransform, bloodBurstTransform, head})
+        if (engine::BoneFollower* follower = carrier ? carrier->GetComponent<engine::BoneFollower>() : nullptr)
+            if (std::find(followers.begin(), followers.end(), follower) == followers.end()) followers.push_back(follower);
+    FollowBones(false);
+}
+
+void Npc::FollowBones(bool follow) {
+    for (engine::BoneFollower* follower : followers)
+        if (follower->Enabled() != follow) follower->SetEnabled(follow);
 }
 
 void Npc::OnEnable() {
@@ -295,6 +306,7 @@ void Npc::GotHit(engine::Vector2 hitVector) {
 void Npc::Die(engine::Vector2 hitVector) {
     if (currentState == State::Falling) return;
     weapon2hSprite.SetSprite(nullptr);
+    FollowBones(true);
     const float s = static_cast<float>(side);
     if (manager && manager->BloodOn()) {
         // The spray leans away from the fighter's blow.
@@ -342,6 +354,7 @@ void Npc::RestoreBlood(engine::ParticleSystem* emitter, engine::SceneObject* res
 
 void Npc::Hit() {
     hitDistance = StrikingHitDistance;
+    FollowBones(true);
     CharacterManager* fighter = CharacterManager::instance;
     if (SceneManager* scene = SceneManager::instance) {
         scene->gameStarted = false;
@@ -435,6 +448,7 @@ void Npc::Reset() {
         if (ragdoll && !ragdoll->Remove()) engine::Log::Warning("[Npc] no ragdoll to remove at reset");
         ragdollApplied = false;
     }
+    FollowBones(false);
     ChangeState(State::Deactive);
     Object().SetActive(false);
     if (manager) manager->ResetNpc(this);
@@ -488,6 +502,7 @@ void Npc::ClearTint() {
 
 void Npc::StartJustBlood() {
     if (!manager || !manager->BloodOn()) return;
+    FollowBones(true);
     if (fatalityBlood1) fatalityBlood1->Play();
     if (fatalityBlood2) fatalityBlood2->Play();
     if (bloodBurst) {

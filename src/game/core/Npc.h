@@ -17,6 +17,7 @@ class SkeletonAnimation;
 class SkeletonRagdoll;
 class ParticleSystem;
 class Camera;
+class BoneFollower;
 class TrackEntry;
 struct EventKey;
 } // namespace engine
@@ -105,6 +106,11 @@ public:
     void StartJustBlood();
     void ShineBack();
 
+    // The objects that ride the figure's bones (chest and head, carrying the blood) follow them
+    // only while asked: at a death, a killing strike or a story effect. Living enemies leave
+    // them still, which saves their cost every frame.
+    void FollowBones(bool follow);
+
     // The enemy's x in the world.
     float X() const;
     // Plays the running clip of its weapon.
@@ -130,6 +136,7 @@ private:
 
     int eventSubscription = 0;
     engine::Camera* mainCamera = nullptr;
+    std::vector<engine::BoneFollower*> followers;
 
 };
 

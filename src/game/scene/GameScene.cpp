@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/BoneFollower.h"
@@ -62,6 +63,8 @@ constexpr const char* FighterAnimations = "Animations/Fighter";
 constexpr float RoofY = CharacterManager::StandingY;
 constexpr float FightZ = CharacterManager::StandingZ;
 constexpr float WagonSpacing = 3.3f;
+constexpr std::uint16_t WorldCategory = 0x0001;
+constexpr std::uint16_t RagdollCategory = 0x0002;
 
 const Color PlayerColor = Color::FromBytes(240, 234, 224);
 const Color EnemyColor = Color::FromBytes(30, 26, 36);
@@ -134,6 +137,10 @@ void BuildEnemy(SceneObject& root) {
     engine::SkeletonAnimation* figure = AddFigure(root, EnemyColor, 0);
     auto* ragdoll = root.AddComponent<engine::SkeletonRagdoll>();
     ragdoll->skeletonAnimation = figure;
+    // The dead land on the roof but pass through each other: a heap of bodies in the air costs
+    // the physics far more than it shows.
+    ragdoll->material.category = RagdollCategory;
+    ragdoll->material.mask = WorldCategory;
     npc->skeletonAnimation = figure;
     npc->ragdoll = ragdoll;
     npc->hatSprite = SlotPicture(figure, "hat");
@@ -279,7 +286,8 @@ SceneObject& BuildTrain(engine::Scene& scene, Refs& refs) {
     train.AddComponent<TrainManager>()->SetEnabled(false);
     auto* follow = train.AddComponent<TrainRoofFollower>();
     follow->cameraObject = refs.mainCamera;
-    follow->spacing = WagonSpacing;
+    // The wagons repeat every seven, so stepping by seven keeps each one where it was.
+    follow->spacing = WagonSpacing * 7.0f;
     for (int i = -8; i <= 8; ++i) {
         SceneObject& wagon = scene.CreateObject("Wagon" + std::to_string(i), &train);
         wagon.SetLocalPosition({static_cast<float>(i) * WagonSpacing, 0.0f, 0.0f});
@@ -315,6 +323,8 @@ CharacterManager* BuildPlayer(engine::Scene& scene, SceneObject*& playerOut, Sce
     engine::SkeletonAnimation* figure = AddFigure(player, PlayerColor, 5);
     auto* ragdoll = player.AddComponent<engine::SkeletonRagdoll>();
     ragdoll->skeletonAnimation = figure;
+    ragdoll->material.category = RagdollCategory;
+    ragdoll->material.mask = WorldCategory;
     fighter->skeletonAnimation = figure;
     fighter->ragdoll = ragdoll;
     if (figure->IsValid()) figure->SetAnimation(0, "FistIdle", true);

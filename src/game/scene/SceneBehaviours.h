@@ -27,7 +27,7 @@ private:
     float scroll = 0.0f;
 };
 
-// Keeps the wagons under the camera, stepping by whole wagons so they seem fixed in the world.
+// Keeps the wagons under the camera, stepping by their repeat so they seem fixed in the world.
 class TrainRoofFollower : public engine::Component {
 public:
     engine::SceneObject* cameraObject = nullptr;

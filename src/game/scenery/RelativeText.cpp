@@ -18,7 +18,7 @@ bool RelativeText::TargetScreenPoint(engine::Vector3& screen) const {
 }
 
 engine::Vector3 RelativeText::CurrentScreen() const {
-    if (const auto* rect = Object().GetComponent<engine::RectTransform>()) {
+    if (rect) {
         const engine::Vector2 p = rect->ScreenPosition();
         return {p.x, p.y, 0.0f};
     }
@@ -53,7 +53,10 @@ void RelativeText::Snap() {
     if (TargetScreenPoint(screen)) PlaceAtScreen(screen);
 }
 
-void RelativeText::Start() { Snap(); }
+void RelativeText::Start() {
+    rect = Object().GetComponent<engine::RectTransform>();
+    Snap();
+}
 
 void RelativeText::LateUpdate() {
     if (!target || target->IsDestroyed()) {
@@ -62,14 +65,16 @@ void RelativeText::LateUpdate() {
     }
     engine::Vector3 goal;
     if (!TargetScreenPoint(goal)) return;
+    if (fullChase && !onlyY) {
+        PlaceAtScreen(goal);
+        return;
+    }
     const engine::Vector3 now = CurrentScreen();
     const float k = engine::Mathf::Clamp01(engine::Time::DeltaTime() * followSpeed);
     if (onlyY && fullChase) {
         PlaceAtScreen({now.x, goal.y, now.z});
     } else if (onlyY) {
         PlaceAtScreen({now.x, now.y + (goal.y - now.y) * k, now.z});
-    } else if (fullChase) {
-        PlaceAtScreen(goal);
     } else {
         PlaceAtScreen(now + (goal - now) * k);
     }

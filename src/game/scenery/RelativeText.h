@@ -5,7 +5,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class RectTransform;
+} // namespace engine
 
 namespace Korvan {
 
@@ -28,6 +29,8 @@ private:
     bool TargetScreenPoint(engine::Vector3& screen) const;
     void PlaceAtScreen(engine::Vector3 screen);
     engine::Vector3 CurrentScreen() const;
+
+    engine::RectTransform* rect = nullptr; // its own, looked up at start
 };
 
 } // namespace Korvan

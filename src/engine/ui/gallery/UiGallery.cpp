@@ -96,7 +96,7 @@ void BuildControls(SceneObject& root) {
     Text* status =
         UiFactory::CreateText(p, "Status", "Tap something", 17, {332, 30}, {0, -268}, Align::MiddleCenter, Gold);
 
-    Caption(p, "Buttons: tap, hover and disabled", {332, 22}, {0, 222});
+    Caption(p, "Buttons: tap, hover and disabled", {332, 22}, {0, 226});
     Button* play = UiFactory::CreateButton(p, "Play", "PLAY", {160, 56}, {-86, 182}, Orange);
     Button* shop = UiFactory::CreateButton(p, "Shop", "SHOP", {160, 56}, {86, 182}, Blue);
     Button* locked = UiFactory::CreateButton(p, "Locked", "LOCKED", {332, 46}, {0, 118}, Teal);
@@ -104,7 +104,7 @@ void BuildControls(SceneObject& root) {
     play->onClick.AddListener([status] { status->text = "PLAY was clicked"; });
     shop->onClick.AddListener([status] { status->text = "SHOP was clicked"; });
 
-    Caption(p, "Canvas group: alpha 0.45, locked", {332, 22}, {0, 74});
+    Caption(p, "Canvas group: alpha 0.45, locked", {332, 22}, {0, 77});
     Image* faded = UiFactory::CreateImage(p, "Faded group", {332, 58}, Color::FromBytes(255, 255, 255, 18), {0, 33});
     faded->cornerRadius = 12;
     CanvasGroup* group = faded->Object().AddComponent<CanvasGroup>();
@@ -112,21 +112,21 @@ void BuildControls(SceneObject& root) {
     group->interactable = false;
     UiFactory::CreateButton(faded->Object(), "Inside", "INSIDE A GROUP", {300, 42}, {0, 0}, Orange);
 
-    Caption(p, "Input field", {332, 22}, {0, -12});
+    Caption(p, "Input field", {332, 22}, {0, -8});
     InputField* name = UiFactory::CreateInputField(p, "Name", "Enter your name", {332, 48}, {0, -46});
     name->characterLimit = 16;
     name->onEndEdit.AddListener([status](const std::string& value) {
         status->text = value.empty() ? "No name typed" : "Hello, " + value + "!";
     });
 
-    Caption(p, "Drop-down", {332, 22}, {0, -92});
+    Caption(p, "Drop-down", {332, 22}, {0, -88});
     Dropdown* language = UiFactory::CreateDropdown(
         p, "Language", {"English", "Русский", "中文", "日本語", "한국어"}, {332, 48}, {0, -126});
     language->onValueChanged.AddListener([language, status](int value) {
         status->text = "Language: " + language->options[static_cast<std::size_t>(value)];
     });
 
-    Caption(p, "Event trigger", {332, 22}, {0, -172});
+    Caption(p, "Event trigger", {332, 22}, {0, -168});
     Image* tile = UiFactory::CreateImage(p, "Trigger", {332, 56}, Color::FromBytes(255, 255, 255, 24), {0, -208});
     tile->cornerRadius = 12;
     tile->outlineWidth = 1.5f;
@@ -175,7 +175,7 @@ void BuildTexts(SceneObject& root) {
         y -= 72;
     }
 
-    Caption(p, "Rich text: colour and size tags, a broken tag kept", {406, 22}, {0, -150});
+    Caption(p, "Rich text: colour and size tags, a broken tag kept", {406, 22}, {0, -142});
     Image* box = UiFactory::CreateImage(p, "Rich", {406, 76}, Color::FromBytes(0, 0, 0, 60), {0, -194});
     box->cornerRadius = 12;
     UiFactory::CreateText(box->Object(), "Text",
@@ -194,7 +194,7 @@ void BuildLists(SceneObject& root) {
     SceneObject& p = panel->Object();
     Heading(p, "LISTS AND PICTURES", size.x, 268);
 
-    Caption(p, "Scroll view: drag, fling, elastic edges", {332, 22}, {0, 230});
+    Caption(p, "Scroll view: drag, fling, elastic edges", {332, 22}, {0, 232});
     const char* names[] = {"Kenji", "Aiko", "Dmitri", "Lena", "Wei", "Mina", "Sofia", "Haruto", "Olga", "Jun",
                            "Lucas", "Yuna"};
     const int rows = 12;
@@ -218,7 +218,7 @@ void BuildLists(SceneObject& root) {
                               Align::MiddleRight, Gold);
     }
 
-    Caption(p, "Horizontal carousel of vector sprites", {332, 22}, {0, -2});
+    Caption(p, "Horizontal carousel of vector sprites", {332, 22}, {0, 3});
     const std::shared_ptr<const Sprite> pictures[] = {VectorPicture::FromJson(ShurikenJson, "Gallery/shuriken"),
                                                       VectorPicture::FromJson(CoinJson, "Gallery/coin"),
                                                       VectorPicture::FromJson(HatJson, "Gallery/hat")};

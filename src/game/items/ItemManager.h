@@ -1,0 +1,182 @@
+#pragma once
+// Everything the fighter wears: the catalogue, the equipped weapon and hat shown on the figure
+// with their glows and trails, weapons thrown off and put back, item, belt and coin gifts through
+// the gift panel, the belt worn on the figure, and the score and opponent displays.
+//
+// The catalogue is read when the scene starts; a catalogue that is missing, unreadable or holds a
+// duplicate id stops the start with ItemConfigError (logged first), since nothing here can go on
+// without it. Scene references are borrowed for the life of the scene; any may be left unset.
+//
+// Weapon slots: 0 the off hand of a dual-wield category, 1 the weapon of a one-handed category
+// and the main hand of a dual-wield one, 2 the weapon of a two-handed category. A held weapon is
+// drawn in the figure's slot of that name (so the fist closes over its grip); its loose copy,
+// weaponSpriteRenderers[slot], is drawn only while it is thrown off.
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "game/items/Belts.h"
+#include "game/items/ItemCatalogue.h"
+
+namespace engine {
+class SceneObject;
+class SkeletonAnimation;
+class SpriteRenderer;
+class Rigidbody2D;
+class CanvasGroup;
+class Animator;
+class Image;
+class Text;
+class TrackEntry;
+struct EventKey;
+struct Template;
+struct Sprite;
+} // namespace engine
+
+namespace Korvan {
+
+class WeaponTrail;
+
+class ItemConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ItemManager : public engine::Component {
+public:
+    static inline ItemManager* instance = nullptr;
+
+    static constexpr int SlotCount = 3;
+    static constexpr std::array<const char*, SlotCount> WeaponSlotNames = {"weaponOff", "weaponMain", "weapon2h"};
+    static constexpr const char* HatSlotName = "hat";
+    static constexpr const char* GiftSlotName = "gift";
+    static constexpr const char* CatchEventName = "Cought";
+    static constexpr const char* BeltPicture = "Items/Belt";
+    static constexpr const char* BeltStripePicture = "Items/BeltStripe";
+    static constexpr float HeldTwoHandedX = 0.003f;
+    static constexpr float HeldTwoHandedAngle = -2.55f;
+    static constexpr int DuplicateItemsStat = 12;
+
+    // Scene references.
+    engine::SkeletonAnimation* skeleton = nullptr;
+    engine::SpriteRenderer* hatRenderer = nullptr; // optional: the figure's hat slot is used as well
+    std::array<engine::SpriteRenderer*, SlotCount> weaponSpriteRenderers{};
+    std::array<engine::SpriteRenderer*, SlotCount> weaponGlows{};
+    std::array<WeaponTrail*, SlotCount> weaponTrails{};
+    std::array<engine::Rigidbody2D*, SlotCount> rigidBodies{};
+    std::array<engine::SceneObject*, SlotCount> itemParents{};
+    engine::CanvasGroup* gotItem = nullptr;
+    engine::Animator* radialOpenAnim = nullptr;
+    engine::Image* gotWeaponImage = nullptr;
+    engine::Image* gotHatImage = nullptr;
+    engine::Image* gotBeltImage = nullptr;
+    engine::Image* gotBeltAltImage = nullptr;
+    engine::Text* gotWeaponText = nullptr;
+    engine::Text* gotHatText = nullptr;
+    engine::Text* gotBeltText = nullptr;
+    engine::Text* youEarnedText = nullptr;
+    engine::Text* weaponDuplicateText = nullptr;
+    engine::Text* hatDuplicateText = nullptr;
+    engine::SpriteRenderer* droppingItem = nullptr;
+    engine::Image* coinRenderer = nullptr; // the coin of a coin gift, drawn over the panel
+    engine::CanvasGroup* scoreCanvas = nullptr;
+    engine::CanvasGroup* bossInfoCanvas = nullptr;
+    engine::SceneObject* loadingObject = nullptr;
+    engine::CanvasGroup* itemsMenuCanvas = nullptr;
+    KungfuBelt* kungfuBelt = nullptr;
+    const engine::Template* beltPrefab = nullptr;
+    std::array<engine::Color, Belts::ColorCount> beltColors = Belts::DefaultColors();
+    std::shared_ptr<const engine::Sprite> beltSprite;
+    std::shared_ptr<const engine::Sprite> beltStripeSprite;
+
+    // The catalogue: weaponsById, hatsById, itemCount and allItemsBought live in it.
+    ItemCatalogue catalogue;
+
+    Weapon* currentWeapon = nullptr;
+    Hat* currentHat = nullptr;
+    Weapon* previousWeapon = nullptr;
+    Hat* previousHat = nullptr;
+    bool gotItemOpen = false;
+    bool itemMenuOpen = false;
+    bool isLastItemBelt = false;
+    bool isDuplicate = false;
+    bool endStory = false;
+    // Colour of the trails, set at scene start.
+    engine::Color trailColor = engine::Color(1, 0, 0, 1);
+
+    const ItemIndex<Weapon>& weaponsById() const { return catalogue.weaponsById; }
+    const ItemIndex<Hat>& hatsById() const { return catalogue.hatsById; }
+    int ItemCount() const { return catalogue.itemCount; }
+    bool AllItemsBought() const { return catalogue.allItemsBought; }
+    // The belt level: StoryManager's, else the saved one.
+    static int BeltLevel();
+
+    // Loads the catalogue now (scene start does it); throws ItemConfigError when it cannot.
+    void LoadCatalogue();
+    bool CatalogueLoaded() const { return catalogue.weaponsById.Count() > 0; }
+
+    void EquipCurrentWeapon(bool save);
+    void EquipCurrentHat(bool save);
+    void CheckIfCurrentItemsOwned();
+
+    // A random weapon or hat among those open at the belt level (owned ones included).
+    void GotItem();
+    // type 1 a weapon, any other value a hat; with isBelt the next belt (type and id unused).
+    void GotItem(int type, const std::string& id, bool isBelt);
+    void GotCoin(int amount);
+    void CloseGotItem();
+    // The item menu's close: keeps an owned selection, else the items worn before.
+    void CloseItemMenu();
+
+    std::string GetIdleString() const;
+    std::string GetAttackString(int comboIndex) const;
+    // The current category's hit vector of the combo step (clamped to the list).
+    engine::Vector2 GetImpactVector(int comboNo) const;
+    void ToggleTrails(bool on);
+    void DropItems(engine::Vector2 impactVector);
+    void RecoverItems();
+    bool ItemsDropped() const { return dropped; }
+    void UpdateBelt();
+    static std::string LevelToBeltString(int level);
+
+    // The figure's slot of a weapon slot shows a picture (held, not thrown off).
+    bool SlotShown(int slot) const { return slotShown[static_cast<std::size_t>(slot)]; }
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void OnSkeletonEvent(engine::TrackEntry& entry, const engine::EventKey& event);
+    void Caught();
+    void ShowSlot(int slot, const Weapon& weapon);
+    void HideSlot(int slot);
+    void StopTrails();
+    void SetGlowFactor(float factor);
+    void ShowGiftPanel();
+    void FadeDisplay(engine::CanvasGroup* group, bool show, float dt);
+    void UpdateCoin(float dt);
+    void UpdateGiftPanel(float dt);
+    void SavePlayer();
+    void PlayFigure(const std::string& name, bool loop);
+
+    std::array<bool, SlotCount> slotShown{};
+    bool dropped = false;
+    float glowFactor = 0.4f;
+    int eventSubscription = 0;
+};
+
+// Sets the picture of a panel image at a size in canvas units (the picture's pixels times scale).
+void ShowPicture(engine::Image* image, const std::shared_ptr<const engine::Sprite>& sprite, float scale);
+
+} // namespace Korvan

@@ -1,0 +1,126 @@
+// The auto-play bot's choices, its driver through menus and the tutorial, and the determinism
+// of a seeded bot session.
+#include <cstdint>
+
+#include "FightFixture.h"
+#include "game/core/RRNSBot.h"
+#include "game/core/RunTally.h"
+#include "game/services/MonetizationManager.h"
+#include "game/story/TutorialManager.h"
+
+namespace fighttest {
+namespace {
+
+using Korvan::RRNSBot;
+
+class BotTest : public FightTest {
+protected:
+    void SetUp() override {
+        FightTest::SetUp();
+        StartQuietRun();
+        Fighter().Object().SetPosition({0.0f, CharacterManager::StandingY, CharacterManager::StandingZ});
+    }
+    void TearDown() override {
+        auto& coins = *Korvan::MonetizationManager::instance;
+        coins.coinSpawned = false;
+        FightTest::TearDown();
+    }
+};
+
+TEST_F(BotTest, WithNoEnemyAndNoCoinItStrikesLeft) { EXPECT_EQ(RRNSBot::ChooseStrike(), -1); }
+
+TEST_F(BotTest, ItChoosesOnlyWhenTheFighterIsIdleDuringARun) {
+    Fighter().currentState = CharacterManager::State::Recovering;
+    EXPECT_EQ(RRNSBot::ChooseStrike(), 0);
+    Fighter().currentState = CharacterManager::State::Idle;
+    Scene().gameStarted = false;
+    EXPECT_EQ(RRNSBot::ChooseStrike(), 0);
+}
+
+TEST_F(BotTest, ACoinOnTheRightTurnsItsAttentionRight) {
+    Place(-1, 2.0f); // would otherwise be watched
+    auto& coins = *Korvan::MonetizationManager::instance;
+    coins.coinSpawned = true;
+    coins.coinSide = 1;
+    EXPECT_EQ(RRNSBot::ChooseStrike(), 1);
+}
+
+struct WatchCase {
+    const char* name;
+    float leftDistance; // the watched (left) side's nearest enemy
+    float leftSpeed;
+    float rightDistance; // <= 0: no enemy on the right
+    int expected;
+};
+
+class BotWatchTest : public BotTest, public ::testing::WithParamInterface<WatchCase> {};
+
+TEST_P(BotWatchTest, ItStrikesAtWhatWillStillBeFarOrIsMarkedAndHoldsOtherwise) {
+    const WatchCase& c = GetParam();
+    Npc* left = Place(-1, c.leftDistance, c.leftSpeed);
+    left->markedForKill = false; // decided by the prediction alone
+    if (c.rightDistance > 0.0f) Place(1, c.rightDistance);
+    EXPECT_EQ(RRNSBot::ChooseStrike(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BotWatchTest,
+    ::testing::Values(WatchCase{"FarEnoughInFourTenths", 5.0f, 3.0f, 0.0f, -1},  // 5 - 1.2 > 3
+                      WatchCase{"ComingIntoRange", 4.0f, 3.0f, 0.0f, 0},         // 4 - 1.2 < 3: wait
+                      WatchCase{"OtherSideTooClose", 4.0f, 3.0f, 0.5f, 1},       // strike behind
+                      WatchCase{"OtherSideNotClose", 4.0f, 3.0f, 0.7f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BotTest, AMarkedEnemyOnTheWatchedSideIsStruck) {
+    Npc* left = Place(-1, 2.0f);
+    left->markedForKill = true;
+    EXPECT_EQ(RRNSBot::ChooseStrike(), -1);
+}
+
+TEST_F(BotTest, EnemiesOnTheRightOnlyAreWatchedInsteadOfRunningFromThem) {
+    Place(1, 6.0f, 3.0f);
+    EXPECT_EQ(RRNSBot::ChooseStrike(), 1);
+}
+
+TEST_F(BotTest, DuringTheTutorialItLeavesTheStrikesToThePrompts) {
+    Korvan::TutorialManager::instance->tutorialIndex = 2;
+    EXPECT_EQ(RRNSBot::ChooseStrike(), 0);
+}
+
+// One bot session: runs, kills, best score and where the fighter ended, folded into a number.
+std::uint64_t SessionFingerprint(std::uint32_t seed, bool newPlayer) {
+    Korvan::RunTally::Clear();
+    Korvan::SetAutoPlay(true);
+    rrtest::Harness h(seed);
+    if (!newPlayer) h.SetReturningPlayer();
+    h.Boot();
+    h.Advance(90.0f);
+    const auto x = static_cast<std::int64_t>(CharacterManager::instance->Object().Position().x * 1000.0f);
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::int64_t v : {static_cast<std::int64_t>(Korvan::RunTally::runs), static_cast<std::int64_t>(Korvan::RunTally::kills),
+                           static_cast<std::int64_t>(Korvan::RunTally::bestScore), static_cast<std::int64_t>(NpcManager::instance->killCount), x})
+        hash = (hash ^ static_cast<std::uint64_t>(v)) * 1099511628211ull;
+    Korvan::SetAutoPlay(false);
+    return hash;
+}
+
+TEST_F(FightTest, TheSameSeedPlaysTheSameSession) {
+    EXPECT_EQ(SessionFingerprint(7, false), SessionFingerprint(7, false));
+    EXPECT_NE(SessionFingerprint(7, false), SessionFingerprint(8, false));
+}
+
+TEST_F(FightTest, TheDriverTakesANewPlayerThroughTheTutorialAndIntoMoreRuns) {
+    Korvan::RunTally::Clear();
+    Korvan::SetAutoPlay(true);
+    h = std::make_unique<rrtest::Harness>(3);
+    h->Boot();
+    ASSERT_TRUE(h->AdvanceUntil([] { return Korvan::TutorialManager::instance->tutorialIndex >= 4; }, 40.0f));
+    ASSERT_TRUE(h->AdvanceUntil([] { return Korvan::RunTally::runs >= 2; }, 240.0f));
+    EXPECT_GE(Korvan::TutorialManager::instance->tutorialIndex, 5);
+    EXPECT_GT(Korvan::RunTally::kills, 0);
+    EXPECT_EQ(NpcManager::instance->LostCount(), 0);
+    Korvan::SetAutoPlay(false);
+}
+
+} // namespace
+} // namespace fighttest
