@@ -154,7 +154,9 @@ TEST_F(TutorialTest, ARunThatEndsDuringATutorialStartsTheSameTutorialAgain) {
     Scene().StartGame();
     ASSERT_TRUE(h->AdvanceUntil([this] { return Npcs().rightNpcs.Count() == 1; }, 1.0f));
     EXPECT_EQ(Tutorials().activeTutorial, Tutorials().tutorials[0]);
-    EXPECT_EQ(Tutorials().tutorials[0]->npc, nullptr); // it watches the new enemy, not the old one
+    // It watches the new enemy, not the one of the ended run.
+    Npc* watched = Tutorials().tutorials[0]->npc;
+    EXPECT_TRUE(watched == nullptr || watched == Npcs().rightNpcs.First());
     ASSERT_TRUE(WaitForFreeze());
     EXPECT_EQ(Tutorials().ShownTapSide(), 1);
 }

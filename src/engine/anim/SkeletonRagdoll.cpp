@@ -111,11 +111,6 @@ void SkeletonRagdoll::SetRootVelocity(Vector2 velocity) {
         bodies[i].body->SetVelocity(i == 0 ? velocity : velocity * bodies[i].throwFactor);
 }
 
-void SkeletonRagdoll::SetVelocity(Vector2 velocity) {
-    for (Part& part : bodies)
-        if (part.body) part.body->SetVelocity(velocity);
-}
-
 void SkeletonRagdoll::SetMix(float value) { mix = Mathf::Clamp01(value); }
 
 bool SkeletonRagdoll::Remove() {

@@ -39,8 +39,6 @@ public:
     // its "throw" share of it from the ragdoll table, so the whole figure flies and its limbs trail
     // or lead (pushed alone, the light hip would only drag the body along).
     void SetRootVelocity(Vector2 velocity);
-    // Every body at once: a blow that throws the whole figure rather than tugging at its hip.
-    void SetVelocity(Vector2 velocity);
     // 0 shows the animation, 1 the ragdoll; values between blend the bone transforms.
     void SetMix(float value);
     float Mix() const { return mix; }

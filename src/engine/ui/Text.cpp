@@ -20,11 +20,6 @@ float Text::CanvasScale() const {
 const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap,
                                            bool truncate) {
     Font& used = GetFont();
-    if (cache.valid && cache.text == text && cache.font == &used && cache.fontSize == fontSize &&
-        cache.pixelsPerUnit == pixelsPerUnit && cache.rectSize == rectSize && cache.alignment == alignment &&
-        cache.wrap == wrap && cache.truncate == truncate && cache.richText == richText &&
-        cache.lineSpacing == lineSpacing)
-        return cache.result;
     TextLayout::Settings settings;
     settings.fontSize = fontSize;
     settings.pixelsPerUnit = pixelsPerUnit;
@@ -34,18 +29,12 @@ const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float
     settings.truncate = truncate;
     settings.lineSpacing = lineSpacing;
     settings.richText = richText;
+    if (cache.valid && cache.text == text && cache.font == &used && cache.settings == settings) return cache.result;
     cache.result = TextLayout::Layout(used, text, settings);
     cache.valid = true;
     cache.text = text;
     cache.font = &used;
-    cache.fontSize = fontSize;
-    cache.pixelsPerUnit = pixelsPerUnit;
-    cache.rectSize = rectSize;
-    cache.alignment = alignment;
-    cache.wrap = wrap;
-    cache.truncate = truncate;
-    cache.richText = richText;
-    cache.lineSpacing = lineSpacing;
+    cache.settings = settings;
     return cache.result;
 }
 

@@ -62,14 +62,7 @@ private:
         bool valid = false;
         std::string text;
         const Font* font = nullptr;
-        float fontSize = 0.0f;
-        float pixelsPerUnit = 0.0f;
-        Vector2 rectSize;
-        Alignment alignment = Alignment::UpperLeft;
-        bool wrap = true;
-        bool truncate = true;
-        bool richText = true;
-        float lineSpacing = 1.0f;
+        TextLayout::Settings settings;
         TextLayout::Result result;
     };
     const TextLayout::Result& LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap, bool truncate);

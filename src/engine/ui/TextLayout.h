@@ -27,6 +27,7 @@ public:
         bool truncate = false;      // drop lines that do not fit the rect's height
         float lineSpacing = 1.0f;
         bool richText = true;
+        bool operator==(const Settings&) const = default;
     };
 
     struct PlacedGlyph {

@@ -221,7 +221,7 @@ void CharacterManager::GotHit(engine::Vector2 iVector, bool applyRagdoll) {
     AddToFightStat(FightStat::TimesHit, 1);
     if (applyRagdoll && ragdoll) {
         ragdoll->Apply();
-        ragdoll->SetVelocity(iVector);
+        ragdoll->SetRootVelocity(iVector);
         DropFighterItems(iVector / 4.0f);
     }
     ChangeState(State::Falling);

@@ -54,6 +54,10 @@ void Npc::Awake() {
     FollowBones(false);
 }
 
+void Npc::ShowFigure(bool shown) {
+    if (skeletonAnimation && skeletonAnimation->Enabled() != shown) skeletonAnimation->SetEnabled(shown);
+}
+
 void Npc::FollowBones(bool follow) {
     for (engine::BoneFollower* follower : followers)
         if (follower->Enabled() != follow) follower->SetEnabled(follow);
@@ -158,6 +162,7 @@ void Npc::EquipWeapon() {
 }
 
 void Npc::ChangeState(State newState) {
+    if (newState != State::Running && newState != State::Deactive) ShowFigure(true);
     if (newState == State::Running) {
         PlayRunAnimation();
     } else if (newState == State::Waiting && !hitSides.empty()) {
@@ -193,6 +198,7 @@ void Npc::Update() {
     switch (currentState) {
     case State::Running: {
         float x = X();
+        ShowFigure(!manager || std::fabs(x - manager->CameraX()) < manager->CullHalfWidth());
         if (Npc* ahead = NpcList::Previous(this)) {
             const float aheadX = ahead->X();
             const float d = std::fabs(x - aheadX);
@@ -305,6 +311,7 @@ void Npc::GotHit(engine::Vector2 hitVector) {
 
 void Npc::Die(engine::Vector2 hitVector) {
     if (currentState == State::Falling) return;
+    ShowFigure(true);
     weapon2hSprite.SetSprite(nullptr);
     FollowBones(true);
     const float s = static_cast<float>(side);
@@ -319,8 +326,7 @@ void Npc::Die(engine::Vector2 hitVector) {
     const float r = engine::Random::Range(0.8f, 1.2f);
     if (ragdoll) {
         ragdoll->Apply();
-        // The whole body takes the blow; a push on the hip alone hardly moves the hinged limbs.
-        ragdoll->SetVelocity({r * hitVector.x * s, r * hitVector.y});
+        ragdoll->SetRootVelocity({r * hitVector.x * s, r * hitVector.y});
     }
     ragdollApplied = true;
     ReattachBlood(blood, bloodTransform);

@@ -110,6 +110,8 @@ public:
     // only while asked: at a death, a killing strike or a story effect. Living enemies leave
     // them still, which saves their cost every frame.
     void FollowBones(bool follow);
+    // Off-screen runners are neither drawn nor animated; everything else shows its figure.
+    void ShowFigure(bool shown);
 
     // The enemy's x in the world.
     float X() const;

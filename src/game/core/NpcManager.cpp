@@ -68,6 +68,12 @@ void NpcManager::Initialize() {
 }
 
 void NpcManager::Update() {
+    if (const engine::Camera* camera = engine::Camera::main) {
+        const engine::Vector3 eye = camera->Object().Position();
+        const float depth = (CharacterManager::instance ? CharacterManager::instance->Object().Position().z : 0.0f) - eye.z;
+        cameraX = eye.x;
+        cullHalfWidth = camera->ViewSizeAt(std::fabs(depth)).x * 0.5f + 1.5f;
+    }
     NpcMarkCheck(-1);
     NpcMarkCheck(1);
     NpcAttackCheck(-1);

@@ -78,6 +78,11 @@ public:
     static float SpeedFor(int tier);
     // Chance weight of a special enemy at a tier: min(tier^2 / 39900 + 1, 2) (out of 4).
     static float SpecialWeightFor(int tier);
+    // Half the width of the view at the fight's depth, plus a margin: a running enemy farther
+    // than this from the camera is not drawn or animated (worked out once per frame).
+    float CullHalfWidth() const { return cullHalfWidth; }
+    float CameraX() const { return cameraX; }
+
     // Every enemy of the pool: pooled, listed, or dead and waiting to be pooled.
     int PoolTotal() const { return static_cast<int>(allNpcs.size()); }
     // Every enemy made at scene start, by index 0 to PoolTotal() - 1.
@@ -99,6 +104,8 @@ private:
     float RandomGap(int tier) const;
 
     std::vector<Npc*> allNpcs;
+    float cullHalfWidth = 1e9f;
+    float cameraX = 0.0f;
 };
 
 } // namespace Korvan

@@ -146,6 +146,10 @@ public:
 
     // The figure's slot of a weapon slot shows a picture (held, not thrown off).
     bool SlotShown(int slot) const { return slotShown[static_cast<std::size_t>(slot)]; }
+    float GlowFactor() const { return glowFactor; }
+    // The hands close on the gift: the panel opens and the item is worn and saved. The figure's
+    // "Cought" event calls it; a figure without that animation may call it directly.
+    void Caught();
 
 protected:
     void OnEnable() override;
@@ -158,7 +162,6 @@ private:
     void Subscribe();
     void Unsubscribe();
     void OnSkeletonEvent(engine::TrackEntry& entry, const engine::EventKey& event);
-    void Caught();
     void ShowSlot(int slot, const Weapon& weapon);
     void HideSlot(int slot);
     void StopTrails();
@@ -176,7 +179,8 @@ private:
     int eventSubscription = 0;
 };
 
-// Sets the picture of a panel image at a size in canvas units (the picture's pixels times scale).
-void ShowPicture(engine::Image* image, const std::shared_ptr<const engine::Sprite>& sprite, float scale);
+// Shows an item picture on a panel image, fitted into a box of canvas units.
+void ShowPanelPicture(engine::Image* image, const std::string& path, const std::shared_ptr<const engine::Sprite>& sprite,
+                      engine::Vector2 box);
 
 } // namespace Korvan

@@ -43,9 +43,18 @@ const std::string* LanguageTable::Find(std::string_view key) const {
 
 std::string ExpandLineBreaks(std::string text) {
     static constexpr std::string_view token = "{satir}";
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 1))
-        text.replace(at, token.size(), "\n");
-    return text;
+    std::size_t at = text.find(token);
+    if (at == std::string::npos) return text;
+    std::string result;
+    result.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = text.find(token, from)) {
+        result.append(text, from, at - from);
+        result.push_back('\n');
+        from = at + token.size();
+    }
+    result.append(text, from, std::string::npos);
+    return result;
 }
 
 } // namespace Korvan

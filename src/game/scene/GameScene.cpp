@@ -65,6 +65,7 @@ constexpr float FightZ = CharacterManager::StandingZ;
 constexpr float WagonSpacing = 3.3f;
 constexpr std::uint16_t WorldCategory = 0x0001;
 constexpr std::uint16_t RagdollCategory = 0x0002;
+constexpr float RagdollGravityScale = 2.2f;
 
 const Color PlayerColor = Color::FromBytes(240, 234, 224);
 const Color EnemyColor = Color::FromBytes(30, 26, 36);
@@ -105,6 +106,7 @@ engine::ParticleSystem* Particles(engine::Scene& scene, SceneObject& parent, con
 }
 
 void BuildHitMarker(engine::Scene& scene, SceneObject& enemy, Npc& npc) {
+    // One object carries the group and the circle: a marker per enemy is a single layout node.
     SceneObject& marker = scene.CreateObject("HitMarker", &enemy);
     auto* rect = marker.AddComponent<engine::RectTransform>();
     rect->sizeDelta = {54.0f, 16.0f};
@@ -112,22 +114,18 @@ void BuildHitMarker(engine::Scene& scene, SceneObject& enemy, Npc& npc) {
     markers->cGroup = marker.AddComponent<engine::CanvasGroup>();
     markers->cGroup->blocksRaycasts = false;
     markers->cGroup->alpha = 0.0f;
-    auto* follow = marker.AddComponent<RelativeText>();
-    follow->target = &enemy;
-    follow->offset = {0.0f, -6.0f, 0.0f};
-    follow->fullChase = true;
-    markers->relativeText = follow;
-
-    SceneObject& ring = scene.CreateObject("Circle", &marker);
-    auto* ringRect = ring.AddComponent<engine::RectTransform>();
-    ringRect->Stretch();
-    auto* circle = ring.AddComponent<engine::Image>();
+    auto* circle = marker.AddComponent<engine::Image>();
     circle->cornerRadius = 8.0f;
     circle->color = HitMarkers::OutOfRangeColor;
     circle->outlineWidth = 2.0f;
     circle->outlineColor = Color(1, 1, 1, 0.35f);
     circle->raycastTarget = false;
     markers->circle = circle;
+    auto* follow = marker.AddComponent<RelativeText>();
+    follow->target = &enemy;
+    follow->offset = {0.0f, -6.0f, 0.0f};
+    follow->fullChase = true;
+    markers->relativeText = follow;
     npc.hitMarkers = markers;
 }
 
@@ -141,6 +139,8 @@ void BuildEnemy(SceneObject& root) {
     // the physics far more than it shows.
     ragdoll->material.category = RagdollCategory;
     ragdoll->material.mask = WorldCategory;
+    // Heavy bodies: a blow throws them hard and they drop out of the picture soon after.
+    ragdoll->gravityScale = RagdollGravityScale;
     npc->skeletonAnimation = figure;
     npc->ragdoll = ragdoll;
     npc->hatSprite = SlotPicture(figure, "hat");
@@ -371,6 +371,9 @@ void BuildGameScene(engine::Scene& scene) {
     engine::Component* groundCollider = nullptr;
     SceneObject& ground = BuildGround(scene, groundCollider);
 
+    // The interface before the fighter: a tutorial prompt tapped in a frame strikes in that frame.
+    const GameUi ui = BuildGameUi(scene);
+
     SceneObject* playerObject = nullptr;
     SceneObject* chaser = nullptr;
     CharacterManager* fighter = BuildPlayer(scene, playerObject, chaser);
@@ -378,8 +381,6 @@ void BuildGameScene(engine::Scene& scene) {
     // Root objects at the origin: the enemies' world and local positions are the same.
     SceneObject& pool = scene.CreateObject("EnemyPool");
     SceneObject& active = scene.CreateObject("Enemies");
-
-    const GameUi ui = BuildGameUi(scene);
 
     SceneObject& lightObject = scene.CreateObject("AmbientLight");
     auto* light = lightObject.AddComponent<AmbientLight>();

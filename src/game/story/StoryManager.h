@@ -22,6 +22,10 @@ public:
     void EndFatality() {}
     void AfterFatality() {}
     void GameOver() {}
+    void LevelCompleted() {
+        introCompleted = false;
+        levelCompleted = true;
+    }
 
 protected:
     void Awake() override { instance = this; }
