@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WatchCase{"ComingIntoRange", 4.0f, 3.0f, 0.0f, 0},         // 4 - 1.2 < 3: wait
                       WatchCase{"OtherSideTooClose", 4.0f, 3.0f, 0.5f, 1},       // strike behind
                       WatchCase{"OtherSideNotClose", 4.0f, 3.0f, 0.7f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BotTest, AMarkedEnemyOnTheWatchedSideIsStruck) {
     Npc* left = Place(-1, 2.0f);

@@ -117,7 +117,7 @@ TEST_P(GameOverTest, TheRunEndsAndTheSceneResetsToTheGameOverMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Instants, GameOverTest, ::testing::Values(GameOverCase{true, 0.0f}, GameOverCase{false, 1.0f}),
-                         [](const auto& info) { return info.param.instant ? "Instant" : "AfterOneSecond"; });
+                         [](const auto& testCase) { return testCase.param.instant ? "Instant" : "AfterOneSecond"; });
 
 TEST_F(FightTest, PlayAgainFromGameOverPlaysTheRestartAnimation) {
     StartQuietRun();

@@ -277,7 +277,9 @@ TEST_F(ShippedCatalogueTest, EveryItemHasAPictureWithTrailEndsInside) {
         }
         // A trail needs two ends apart; blades run towards +x from the grip.
         EXPECT_GT(engine::Vector2::Distance(weapon->startPos, weapon->endPos), 0.05f) << weapon->id;
-        if (weapon->category->id != "Fist") EXPECT_GT(weapon->startPos.x, 0.1f) << weapon->id;
+        if (weapon->category->id != "Fist") {
+            EXPECT_GT(weapon->startPos.x, 0.1f) << weapon->id;
+        }
     }
     for (const auto* hat : shipped->hatsById.InOrder()) EXPECT_NE(hat->sprite, nullptr) << hat->id;
     for (const char* path : {"Items/Belt", "Items/BeltStripe", "Items/BeltWorn", "Items/BeltWornStripe"})

@@ -256,6 +256,7 @@ void CharacterManager::Reset() {
         RecoverFighterItems();
         PlayAnimation(PlayerAttackAnimation(engine::Random::Range(0, 4)), false);
         QueueAnimation(PlayerIdleAnimation(), true);
+        StraightenFighterWeapons();
     }
     UpdateFighterBelt();
 }

@@ -99,6 +99,7 @@ Vector2 PlayerImpactVector(int comboIndex) {
 void ToggleFighterTrails(bool /*on*/) {}
 void DropFighterItems(Vector2 /*impactVector*/) {}
 void RecoverFighterItems() {}
+void StraightenFighterWeapons() {}
 void UpdateFighterBelt() {}
 bool ItemScreensOpen() { return false; }
 

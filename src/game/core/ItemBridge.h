@@ -47,6 +47,8 @@ engine::Vector2 PlayerImpactVector(int comboIndex);
 void ToggleFighterTrails(bool on);
 void DropFighterItems(engine::Vector2 impactVector);
 void RecoverFighterItems();
+// The x and y scale of the three weapon sprites made positive again (undoes a mirrored drop).
+void StraightenFighterWeapons();
 void UpdateFighterBelt();
 // The item menu or the gift screen is open.
 bool ItemScreensOpen();

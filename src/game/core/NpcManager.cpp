@@ -276,10 +276,10 @@ void NpcManager::SpawnEnemyStarting(int side) {
     }
     Npc* npc = TakeFromPool();
     const engine::Camera* camera = engine::Camera::main;
-    const float cameraX = camera ? camera->Object().Position().x : PlayerX();
+    const float viewX = camera ? camera->Object().Position().x : PlayerX();
     const CharacterManager* fighter = CharacterManager::instance;
     const engine::Vector3 me = fighter ? fighter->Object().Position() : engine::Vector3{0, CharacterManager::StandingY, 0};
-    npc->Object().SetPosition({cameraX + static_cast<float>(side) * 10.0f, me.y, me.z});
+    npc->Object().SetPosition({viewX + static_cast<float>(side) * 10.0f, me.y, me.z});
     npc->side = side;
     npc->speed = 5.0f;
     npc->hitSides.clear();

@@ -116,6 +116,9 @@ public:
     void JustStart2();
     void JustArrive();
 
+    // A run was started and its end has not been counted yet.
+    bool RunInProgress() const { return runInProgress; }
+
     // The overlay laid over the world (the full-screen fade).
     engine::Color OverlayColor() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/BoneFollower.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -76,6 +77,23 @@ void ShowPanelPicture(engine::Image* image, const std::string& path, const std::
     image->sprite = shown;
     if (engine::RectTransform* rect = image->Rect())
         rect->SetSize(shown ? shown->size * shown->pixelsPerUnit : engine::Vector2{});
+}
+
+std::array<bool, ItemManager::SlotCount> HeldSlots(const WeaponCategory& category) {
+    if (category.twoHanded) return {false, false, true};
+    if (category.dualWield) return {true, true, false};
+    return {false, true, false};
+}
+
+void DressFigure(engine::Skeleton& skeleton, const Weapon* weapon, const Hat* hat) {
+    const std::array<bool, ItemManager::SlotCount> held =
+        weapon && weapon->category ? HeldSlots(*weapon->category) : std::array<bool, ItemManager::SlotCount>{};
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        skeleton.SetAttachmentSprite(ItemManager::WeaponSlotNames[i], held[i] ? weapon->sprite : nullptr);
+        skeleton.SetSlotHidden(ItemManager::WeaponSlotNames[i], !held[i]);
+    }
+    skeleton.SetAttachmentSprite(ItemManager::HatSlotName, hat ? hat->sprite : nullptr);
+    skeleton.SetSlotHidden(ItemManager::HatSlotName, hat == nullptr);
 }
 
 int ItemManager::BeltLevel() {
@@ -241,20 +259,13 @@ void ItemManager::EquipCurrentWeapon(bool save) {
     if (skeleton && skeleton->IsValid() && skeleton->CurrentAnimation(0) != idle) PlayFigure(idle, true);
     SetGlowFactor(0.4f);
     if (currentWeapon && currentWeapon->category) {
-        const WeaponCategory& category = *currentWeapon->category;
-        if (category.twoHanded) {
-            HideSlot(0);
-            HideSlot(1);
-            ShowSlot(2, *currentWeapon);
-        } else if (category.dualWield) {
-            SetGlowFactor(0.2f);
-            ShowSlot(0, *currentWeapon);
-            ShowSlot(1, *currentWeapon);
-            HideSlot(2);
-        } else {
-            HideSlot(0);
-            ShowSlot(1, *currentWeapon);
-            HideSlot(2);
+        if (currentWeapon->category->DualWielding()) SetGlowFactor(0.2f);
+        const std::array<bool, SlotCount> held = HeldSlots(*currentWeapon->category);
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (held[static_cast<std::size_t>(slot)])
+                ShowSlot(slot, *currentWeapon);
+            else
+                HideSlot(slot);
         }
     }
     StopTrails();

@@ -24,6 +24,7 @@
 #include "game/items/ItemCatalogue.h"
 
 namespace engine {
+class Skeleton;
 class SceneObject;
 class SkeletonAnimation;
 class SpriteRenderer;
@@ -178,6 +179,12 @@ private:
     float glowFactor = 0.4f;
     int eventSubscription = 0;
 };
+
+// Which weapon slots a category holds its weapon in: off hand, main hand, both hands.
+std::array<bool, ItemManager::SlotCount> HeldSlots(const WeaponCategory& category);
+// Shows a weapon and a hat in a figure's own slots the way the fighter wears them (nullptr
+// leaves that part bare). For figures outside the fight: a contact sheet, a menu preview.
+void DressFigure(engine::Skeleton& skeleton, const Weapon* weapon, const Hat* hat);
 
 // Shows an item picture on a panel image, fitted into a box of canvas units.
 void ShowPanelPicture(engine::Image* image, const std::string& path, const std::shared_ptr<const engine::Sprite>& sprite,

@@ -20,6 +20,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/items/Belts.h"
 #include "game/items/ItemManager.h"
+#include "game/items/PictureScale.h"
 #include "game/items/WeaponTrail.h"
 #include "game/localization/LanguageManager.h"
 #include "game/localization/TextLanguageSetter.h"
@@ -33,6 +34,8 @@ using engine::Vector2;
 
 constexpr int GiftCanvasOrder = 40;
 constexpr int LanguageCanvasOrder = 60;
+// The coin of a coin gift at its full scale of 14, canvas units.
+constexpr float CoinShownSize = 168.0f;
 const Color Gold = Color::FromBytes(255, 206, 84);
 const Color PanelColor = Color::FromBytes(28, 30, 46, 236);
 
@@ -181,8 +184,10 @@ engine::Button* BuildGiftPanel(engine::Scene& scene, ItemManager& items, SceneOb
     items.gotBeltImage->Object().SetActive(false);
 
     engine::Image* coin = Picture(panel, "Coin", {0, 40});
-    coin->sprite = engine::VectorPicture::Load("Pictures/coin");
-    coin->Rect()->SetSize({12, 12});
+    // Drawn at the size it grows to, so the full-size coin is sharp.
+    if (auto picture = engine::VectorPicture::Load("Pictures/coin"); picture && picture->size.x > 0.0f)
+        coin->sprite = ScaledPicture("Pictures/coin", FitScale(*picture, CoinShownSize, CoinShownSize));
+    coin->Rect()->SetSize({CoinShownSize / 14.0f, CoinShownSize / 14.0f});
     coin->Object().SetLocalScale({0, 0, 0});
     coin->Object().SetActive(false);
     items.coinRenderer = coin;
@@ -207,15 +212,15 @@ engine::Button* BuildLanguagePopup(engine::Scene& scene, LanguageManager& langua
 
     engine::Image* dim = engine::UiFactory::CreateImage(popup, "Dim", {10, 10}, Color(0, 0, 0, 0.55f));
     dim->Rect()->Stretch();
-    engine::Image* panel = engine::UiFactory::CreatePanel(popup, "Panel", {780, 560}, PanelColor);
-    engine::Text* title = Label(panel->Object(), "Title", 38, {700, 60}, {0, 232}, Gold, true);
+    engine::Image* panel = engine::UiFactory::CreatePanel(popup, "Panel", {780, 640}, PanelColor);
+    engine::Text* title = Label(panel->Object(), "Title", 38, {700, 60}, {0, 268}, Gold, true);
     Localize(title, "chooseLanguage", true);
 
     for (int i = 0; i < LanguageManager::LanguageCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const std::string key = LanguageManager::availableLanguages[at];
         const float x = (i % 2 == 0) ? -182.0f : 182.0f;
-        const float y = 150.0f - static_cast<float>(i / 2) * 84.0f;
+        const float y = 186.0f - static_cast<float>(i / 2) * 84.0f;
         engine::Button* button = engine::UiFactory::CreateButton(panel->Object(), "Language_" + key, "", {340, 70}, {x, y},
                                                                  Color::FromBytes(58, 64, 96));
         engine::Image* flag = Picture(button->Object(), "Icon", {-118, 0});
@@ -232,7 +237,7 @@ engine::Button* BuildLanguagePopup(engine::Scene& scene, LanguageManager& langua
         languages.languageNameColliders[at] = button;
     }
 
-    engine::Button* close = engine::UiFactory::CreateButton(panel->Object(), "Close", "CLOSE", {240, 64}, {0, -236});
+    engine::Button* close = engine::UiFactory::CreateButton(panel->Object(), "Close", "CLOSE", {240, 64}, {0, -252});
     if (SceneObject* labelObject = close->Object().Find("Text"))
         if (auto* label = labelObject->GetComponent<engine::Text>()) Localize(label, "close", true);
     close->onClick.AddListener([&languages] { languages.CloseLanguagePopup(); });

@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -215,7 +216,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
 void BuildCamera(engine::Scene& scene, Refs& refs) {
     SceneObject& rig = scene.CreateObject("CameraRig");
     rig.SetPosition({0.0f, RoofY + 1.1f, SceneManager::MenuCameraZ});
-    rig.AddComponent<CameraRig>();
+    rig.AddComponent<CameraRig>()->baseHeight = 0.95f;
     SceneObject& main = scene.CreateObject("MainCamera", &rig);
     auto* camera = main.AddComponent<engine::Camera>();
     camera->fieldOfView = 54.0f;
@@ -240,7 +241,7 @@ void BuildCamera(engine::Scene& scene, Refs& refs) {
     refs.starHolder = &stars;
 
     SceneObject& moon = scene.CreateObject("Moon", &rig);
-    moon.SetLocalPosition({30.0f, 24.0f, 78.0f});
+    moon.SetLocalPosition({40.0f, 27.0f, 78.0f});
     moon.SetLocalScale({3.2f, 3.2f, 1.0f});
     auto* moonSprite = moon.AddComponent<engine::SpriteRenderer>();
     moonSprite->sprite = SceneArt::MoonSprite();
@@ -436,9 +437,17 @@ void BuildGameScene(engine::Scene& scene) {
 }
 
 std::map<std::string, std::string> GameSummary() {
+    // The run still going counts with what it has so far.
+    long long kills = RunTally::kills;
+    int best = RunTally::bestScore;
+    if (SceneManager::instance && SceneManager::instance->RunInProgress()) {
+        if (NpcManager::instance) kills += NpcManager::instance->killCount;
+        if (SceneManager::instance->isEndless && EndlessManager::instance)
+            best = std::max(best, EndlessManager::instance->point);
+    }
     std::map<std::string, std::string> summary{{"runs", std::to_string(RunTally::runs)},
-                                               {"kills", std::to_string(RunTally::kills)},
-                                               {"best_score", std::to_string(RunTally::bestScore)}};
+                                               {"kills", std::to_string(kills)},
+                                               {"best_score", std::to_string(best)}};
     if (const NpcManager* npcs = NpcManager::instance) {
         summary["pool_total"] = std::to_string(npcs->PoolTotal());
         summary["pool_lost"] = std::to_string(npcs->LostCount());

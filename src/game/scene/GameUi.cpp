@@ -89,17 +89,17 @@ void BuildScore(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
 }
 
 void BuildHeading(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
-    const Vector2 home{0.0f, -54.0f};
+    const Vector2 home{0.0f, -36.0f};
     SceneObject& heading = Node(scene, menus, "Heading", Anchored({0.5f, 1.0f}, home, {900, 250}, {0.5f, 1.0f}));
     auto* group = heading.AddComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
     SceneObject& title = Node(scene, heading, "Title", Anchored({0.5f, 1.0f}, {0, 0}, {900, 120}, {0.5f, 1.0f}));
-    Label(title, "RONIN RUSH", 112.0f, Align::UpperCenter, SceneArt::Paper, true);
-    SceneObject& band = Node(scene, heading, "Band", Anchored({0.5f, 1.0f}, {0, -138}, {470, 58}, {0.5f, 1.0f}));
+    Label(title, "RONIN RUSH", 104.0f, Align::UpperCenter, SceneArt::Paper, true);
+    SceneObject& band = Node(scene, heading, "Band", Anchored({0.5f, 1.0f}, {0, -126}, {450, 54}, {0.5f, 1.0f}));
     Panel(band, SceneArt::Accent, 6.0f, Color(0, 0, 0, 0.45f));
     SceneObject& subtitle = Node(scene, band, "Subtitle", Stretched());
-    Label(subtitle, "NIGHT SENTINEL", 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    Label(subtitle, "NIGHT SENTINEL", 38.0f, Align::MiddleCenter, SceneArt::Paper, true);
 
     ui.heading = heading.AddComponent<engine::Animator>();
     AnimatorClip start("headingStart");
