@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/localization/LanguageManager.h"
 
 namespace Korvan {
 namespace {
@@ -43,6 +44,7 @@ const std::map<std::string, std::string, std::less<>>& EnglishTable() {
 } // namespace
 
 std::string GameText(std::string_view key) {
+    if (LanguageManager::instance) return LanguageManager::instance->GetString(key);
     const auto& table = EnglishTable();
     const auto it = table.find(key);
     if (it == table.end()) return "!!(" + std::string(key) + ")!!";

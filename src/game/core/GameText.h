@@ -1,6 +1,6 @@
 #pragma once
-// Text shown by the fight screens. Until the language tables are served by LanguageManager,
-// texts come from the English table, read once.
+// Text shown by the fight screens: the chosen language's table through LanguageManager, or
+// the English table (read once) when no LanguageManager is in the scene.
 #include <string>
 #include <string_view>
 

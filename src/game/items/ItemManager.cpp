@@ -425,7 +425,13 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
     SetShown(gotWeaponImage, false);
     SetShown(gotHatImage, false);
     SetShown(gotBeltImage, false);
-    PlayFigure("CatchingBox", false);
+    // The catch comes from the animation: it must run even if the fighter was frozen, and a figure
+    // without it catches at once rather than leaving the gift hanging.
+    bool catching = false;
+    if (skeleton && skeleton->IsValid()) {
+        skeleton->SetTimeScale(1.0f);
+        catching = skeleton->SetAnimation(0, "CatchingBox", false) != nullptr;
+    }
 
     if (!isBelt) {
         endStory = false;
@@ -475,6 +481,7 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
         }
         SetShown(droppingItem, true);
         SavePlayer();
+        if (!catching) Caught();
         return;
     }
 
@@ -503,6 +510,7 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
         SetText(gotBeltText, Text("youAreNightSentinel"));
     }
     endStory = true;
+    if (!catching) Caught();
 }
 
 void ItemManager::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey& event) {

@@ -216,7 +216,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
 void BuildCamera(engine::Scene& scene, Refs& refs) {
     SceneObject& rig = scene.CreateObject("CameraRig");
     rig.SetPosition({0.0f, RoofY + 1.1f, SceneManager::MenuCameraZ});
-    rig.AddComponent<CameraRig>()->baseHeight = 0.95f;
+    rig.AddComponent<CameraRig>()->baseHeight = 1.1f;
     SceneObject& main = scene.CreateObject("MainCamera", &rig);
     auto* camera = main.AddComponent<engine::Camera>();
     camera->fieldOfView = 54.0f;

@@ -15,6 +15,7 @@
 #include "game/core/GameText.h"
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
+#include "game/localization/TextLanguageSetter.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/UiFigure.h"
 #include "game/story/Tutorial.h"
@@ -133,6 +134,8 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
     });
     SceneObject& label = Node(scene, play, "Label", Stretched());
     Label(label, GameText("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    // The chosen language is known only once the records have loaded.
+    label.AddComponent<TextLanguageSetter>()->key = "tapToPlay";
 
     // The belt badge: the exam that the next run will be.
     SceneObject& badge = Node(scene, menu, "Belt", Anchored({0.5f, 0.0f}, {0, 150}, {240, 60}, {0.5f, 0.5f}));
