@@ -6,6 +6,24 @@
 
 namespace engine {
 
+class Scene::Snapshot {
+public:
+    explicit Snapshot(Scene& owner) : scene(owner) {
+        if (scene.snapshotDepth == scene.snapshotBuffers.size())
+            scene.snapshotBuffers.push_back(std::make_unique<std::vector<Component*>>());
+        buffer = scene.snapshotBuffers[scene.snapshotDepth++].get();
+        *buffer = scene.LiveComponentsInOrder(); // reuses the buffer's capacity
+    }
+    ~Snapshot() { --scene.snapshotDepth; }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const std::vector<Component*>& Items() const { return *buffer; }
+
+private:
+    Scene& scene;
+    std::vector<Component*>* buffer;
+};
+
 Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
@@ -82,9 +100,12 @@ void Scene::RefreshComponent(Component& c, bool objectActive) {
     const bool shouldBeLive = objectActive && c.enabledSelf && !c.destroyed && c.awoken;
     if (shouldBeLive && !c.live) {
         c.live = true;
+        liveDirty = true;
+        if (!c.started) startsPending = true;
         c.OnEnable();
     } else if (!shouldBeLive && c.live) {
         c.live = false;
+        liveDirty = true;
         c.OnDisable();
         if (!c.owner->ActiveInHierarchy()) scheduler.StopAllRoutines(&c);
     }
@@ -104,9 +125,22 @@ const std::vector<Component*>& Scene::ComponentsInOrder() {
     return order;
 }
 
+const std::vector<Component*>& Scene::LiveComponentsInOrder() {
+    if (liveDirty || orderDirty) {
+        const std::vector<Component*>& all = ComponentsInOrder();
+        liveOrder.clear();
+        for (Component* c : all)
+            if (c->live) liveOrder.push_back(c);
+        liveDirty = false;
+    }
+    return liveOrder;
+}
+
 void Scene::RunStarts() {
-    const std::vector<Component*> snapshot = ComponentsInOrder();
-    for (Component* c : snapshot) {
+    if (!startsPending) return;
+    startsPending = false;
+    const Snapshot snapshot(*this);
+    for (Component* c : snapshot.Items()) {
         if (c->live && !c->started && !c->destroyed) {
             c->started = true;
             c->Start();
@@ -115,26 +149,26 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const std::vector<Component*> snapshot = ComponentsInOrder();
-    for (Component* c : snapshot)
+    const Snapshot snapshot(*this);
+    for (Component* c : snapshot.Items())
         if (c->live && c->started && !c->destroyed) c->Update();
 }
 
 void Scene::RunLateUpdates() {
-    const std::vector<Component*> snapshot = ComponentsInOrder();
-    for (Component* c : snapshot)
+    const Snapshot snapshot(*this);
+    for (Component* c : snapshot.Items())
         if (c->live && c->started && !c->destroyed) c->LateUpdate();
 }
 
 void Scene::SendApplicationPause(bool paused) {
-    const std::vector<Component*> snapshot = ComponentsInOrder();
-    for (Component* c : snapshot)
+    const Snapshot snapshot(*this);
+    for (Component* c : snapshot.Items())
         if (c->live && !c->destroyed) c->OnApplicationPause(paused);
 }
 
 void Scene::SendApplicationFocus(bool focused) {
-    const std::vector<Component*> snapshot = ComponentsInOrder();
-    for (Component* c : snapshot)
+    const Snapshot snapshot(*this);
+    for (Component* c : snapshot.Items())
         if (c->live && !c->destroyed) c->OnApplicationFocus(focused);
 }
 
@@ -167,6 +201,7 @@ void Scene::MarkDestroyed(SceneObject& object) {
 void Scene::Retire(Component& c) {
     if (c.live) {
         c.live = false;
+        liveDirty = true;
         c.OnDisable();
     }
     if (c.awoken) {
@@ -233,7 +268,9 @@ void Scene::Clear() {
     delayedDestroys.clear();
     roots.clear();
     order.clear();
+    liveOrder.clear();
     orderDirty = true;
+    liveDirty = true;
     live = false;
     pendingRemoval = false;
 }

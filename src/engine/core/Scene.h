@@ -73,6 +73,9 @@ public:
 
     // Components in scene order (cached; rebuilt after structural changes).
     const std::vector<Component*>& ComponentsInOrder();
+    // The live ones (active and enabled) among them, in the same order; what the frame passes
+    // walk, so a large pool of inactive objects costs nothing per frame.
+    const std::vector<Component*>& LiveComponentsInOrder();
 
     template <class T>
     T* FindComponent() {
@@ -85,7 +88,10 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    void MarkStructureChanged() { orderDirty = true; }
+    void MarkStructureChanged() {
+        orderDirty = true;
+        liveDirty = true;
+    }
     // Brings every component under object in line with its active and enabled state.
     void Refresh(SceneObject& object);
     void RefreshComponent(Component& component, bool objectActive);
@@ -94,12 +100,18 @@ private:
     void Retire(Component& component);
     void CollectOrder(const SceneObject& object, std::vector<Component*>& out) const;
     bool AwakeningHeld() const { return !live || holdDepth > 0; }
+    // The scene order copied for one pass, into a buffer kept between frames (passes may nest,
+    // e.g. a pause sent from inside an Update, so each depth has its own).
+    class Snapshot;
 
     Engine* engine = nullptr;
     Scheduler scheduler;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<Component*> order;
+    std::vector<Component*> liveOrder;
     bool orderDirty = true;
+    bool liveDirty = true;
+    bool startsPending = false; // some live component has not had Start yet
     bool live = false;
     int holdDepth = 0;
     bool pendingRemoval = false;
@@ -108,6 +120,8 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<std::unique_ptr<std::vector<Component*>>> snapshotBuffers;
+    std::size_t snapshotDepth = 0;
 };
 
 } // namespace engine

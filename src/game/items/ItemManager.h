@@ -88,7 +88,6 @@ public:
     engine::CanvasGroup* scoreCanvas = nullptr;
     engine::CanvasGroup* bossInfoCanvas = nullptr;
     engine::SceneObject* loadingObject = nullptr;
-    engine::CanvasGroup* itemsMenuCanvas = nullptr;
     KungfuBelt* kungfuBelt = nullptr;
     const engine::Template* beltPrefab = nullptr;
     std::array<engine::Color, Belts::ColorCount> beltColors = Belts::DefaultColors();
