@@ -172,6 +172,7 @@ TEST_F(FighterTest, AStrikeTowardsACoinInReachCountsAsAHitAndEndsOnTheCoin) {
     coins.coinObject = &coin;
     coins.coinSpawned = true;
     coins.coinSide = 1;
+    coins.coinSpawnTime = engine::Time::CurrentTimeExact(); // out just now: it does not expire
     h->TapRight();
     h->Step();
     EXPECT_TRUE(Fighter().willHit);

@@ -18,6 +18,7 @@
 #include "game/core/FightStats.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemSetup.h"
+#include "game/items/StatManager.h"
 #include "game/items/WeaponTrail.h"
 #include "game/localization/LanguageManager.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -30,11 +31,14 @@ using Korvan::ItemManager;
 using Korvan::SaveLoadManager;
 using Korvan::StoryManager;
 
+bool withStatistics = false;
+
 void BuildItemScene(engine::Scene& scene) {
     auto& managers = scene.CreateObject("Managers");
     auto* languages = managers.AddComponent<Korvan::LanguageManager>();
     managers.AddComponent<SaveLoadManager>();
     scene.CreateObject("Story").AddComponent<StoryManager>();
+    if (withStatistics) scene.CreateObject("Statistics").AddComponent<Korvan::StatManager>();
     auto& player = scene.CreateObject("Player");
     auto* figure = player.AddComponent<engine::SkeletonAnimation>();
     figure->Initialize("Animations/Fighter");
@@ -206,6 +210,7 @@ TEST_F(ItemManagerTest, ADuplicateGiftCountsAndKeepsWhatWasWorn) {
     h.Store().SetInt("isdagger2Owned", 1);
     h.Store().SetInt("isvikingOwned", 1);
     Boot();
+    ASSERT_EQ(Korvan::StatManager::instance, nullptr);
     Items().currentHat = Items().catalogue.FindHat("viking");
     const int before = Korvan::GetFightStat(ItemManager::DuplicateItemsStat);
     Items().GotItem(1, "dagger2", false);
@@ -260,6 +265,17 @@ TEST_F(ItemManagerTest, BeltGiftsShowTheNextBelt) {
         // The level rises only when the story runner records the pass.
         EXPECT_EQ(StoryManager::instance->level, c.level) << at;
     }
+}
+
+TEST_F(ItemManagerTest, DuplicatesCountInTheStatisticsWhenTheyAreInTheScene) {
+    h.Store().SetInt("isdagger2Owned", 1);
+    withStatistics = true;
+    Boot(0, R"(, "stats": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4])");
+    withStatistics = false;
+    ASSERT_NE(Korvan::StatManager::instance, nullptr);
+    Items().GotItem(1, "dagger2", false);
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::DuplicateItemsWon), 5);
+    EXPECT_EQ(SaveLoadManager::instance->playerData.stats[ItemManager::DuplicateItemsStat], 5);
 }
 
 TEST_F(ItemManagerTest, ACoinGiftOpensThePanelAtOnceWithItsCoin) {

@@ -24,8 +24,8 @@ bool SkeletonAnimation::Initialize(std::shared_ptr<const AnimationLibrary> libra
 }
 
 bool SkeletonAnimation::Initialize(std::string_view path) {
-    animationPath = std::string(path);
-    return Initialize(AnimationLibrary::Load(path));
+    animationPath = std::string(path); // path may view animationPath itself: use the copy from here on
+    return Initialize(AnimationLibrary::Load(animationPath));
 }
 
 void SkeletonAnimation::Awake() {

@@ -13,6 +13,7 @@ public:
 
     void HitSound(bool /*isFist*/, bool /*isMiss*/, bool /*isCoin*/) {}
     void CoinCollectSound() {}
+    void MissionCompletedSound() {}
     void StartGongSound() {}
     void StartFatalitySound() {}
     void EndFatalitySound() {}

@@ -8,7 +8,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/AudioManager.h"
-#include "game/core/FightStats.h"
 #include "game/core/InputManager.h"
 #include "game/core/ItemBridge.h"
 #include "game/core/MenuManager.h"
@@ -16,6 +15,7 @@
 #include "game/core/NpcManager.h"
 #include "engine/anim/SkeletonRagdoll.h"
 #include "game/core/SceneManager.h"
+#include "game/items/StatManager.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
 
@@ -218,7 +218,7 @@ void CharacterManager::GotHit(engine::Vector2 iVector, bool applyRagdoll) {
         if (blood1) blood1->Play();
         if (blood2) blood2->Play();
     }
-    AddToFightStat(FightStat::TimesHit, 1);
+    StatManager::Add(StatManager::Deaths, 1);
     if (applyRagdoll && ragdoll) {
         ragdoll->Apply();
         ragdoll->SetRootVelocity(iVector);

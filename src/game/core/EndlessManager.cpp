@@ -1,7 +1,7 @@
 #include "game/core/EndlessManager.h"
 
-#include "game/core/FightStats.h"
 #include "game/core/SceneManager.h"
+#include "game/items/StatManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MonetizationManager.h"
@@ -25,7 +25,7 @@ void EndlessManager::OnGameOver() {
     coinsWon = Balance() - coinAmount;
     coinAmount = -1;
     if (AnalyticsManager::instance) AnalyticsManager::instance->EndlessEnded(point);
-    if (point > GetFightStat(FightStat::HighestScore)) SetFightStat(FightStat::HighestScore, point);
+    StatManager::Raise(StatManager::HighestScore, point);
     if (MissionManager::instance) MissionManager::instance->OnGameOver();
 }
 

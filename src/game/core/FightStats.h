@@ -1,6 +1,6 @@
 #pragma once
-// The lifetime statistics the fight changes. Kept in the player record's list until the
-// statistics screen's manager takes them over.
+// Older names for the lifetime statistics, kept for callers that have not moved to StatManager
+// yet; each forwards to it.
 namespace Korvan {
 
 struct FightStat {

@@ -13,11 +13,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/CharacterManager.h"
-#include "game/core/FightStats.h"
 #include "game/core/HitMarkers.h"
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/SceneManager.h"
+#include "game/items/StatManager.h"
 #include "game/story/TutorialManager.h"
 
 namespace Korvan {
@@ -299,7 +299,7 @@ void NpcManager::OnGameStart() {
 
 void NpcManager::OnGameOver() {
     PauseAll();
-    AddToFightStat(FightStat::EnemiesKilled, killCount);
+    StatManager::Add(StatManager::EnemiesKilled, killCount);
 }
 
 void NpcManager::KillAll(engine::Vector2 impactVector, engine::Vector2 randomAmount, Npc* keepAlive) {

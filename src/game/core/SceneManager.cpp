@@ -18,13 +18,13 @@
 #include "game/core/AudioManager.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/EndlessManager.h"
-#include "game/core/FightStats.h"
 #include "game/core/GameText.h"
 #include "game/core/ItemBridge.h"
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/RunTally.h"
+#include "game/items/StatManager.h"
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/scene/UiText.h"
@@ -219,7 +219,7 @@ void SceneManager::Reset() {
     if (NpcManager::instance) NpcManager::instance->OnGameOver();
     if (isEndless && EndlessManager::instance) EndlessManager::instance->OnGameOver();
     if (MonetizationManager::instance) MonetizationManager::instance->OnGameOver();
-    SaveFightStats();
+    StatManager::Save();
 
     SaveAmbientTime();
     gameStarted = false;

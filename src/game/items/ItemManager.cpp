@@ -26,6 +26,7 @@
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/PictureScale.h"
+#include "game/items/StatManager.h"
 #include "game/items/WeaponTrail.h"
 #include "game/localization/LanguageManager.h"
 #include "game/localization/TextKeys.h"
@@ -53,6 +54,18 @@ void SetText(engine::Text* label, const std::string& text) {
 
 void SetShown(engine::Component* component, bool shown) {
     if (component) component->Object().SetActive(shown);
+}
+
+// One more duplicate won, copied into the player record (the caller saves it).
+void CountDuplicate() {
+    if (StatManager::instance) {
+        StatManager::Add(StatManager::DuplicateItemsWon, 1);
+        StatManager::Save();
+    } else {
+        // Without the statistics in the scene the count still reaches the record.
+        AddToFightStat(ItemManager::DuplicateItemsStat, 1);
+        SaveFightStats();
+    }
 }
 
 // Passing the belt exam is the story runner's; until it records passes the belt gift only closes.
@@ -444,8 +457,7 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
                 SetText(weaponDuplicateText, Text("new"));
                 giftWeapon->Own();
             } else {
-                AddToFightStat(DuplicateItemsStat, 1);
-                SaveFightStats();
+                CountDuplicate();
                 isDuplicate = true;
                 SetText(weaponDuplicateText, Text("duplicate"));
             }
@@ -465,8 +477,7 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
                 SetText(hatDuplicateText, Text("new"));
                 giftHat->Own();
             } else {
-                AddToFightStat(DuplicateItemsStat, 1);
-                SaveFightStats();
+                CountDuplicate();
                 isDuplicate = true;
                 SetText(hatDuplicateText, Text("duplicate"));
             }

@@ -32,6 +32,7 @@
 #include "game/core/RunTally.h"
 #include "game/core/SceneManager.h"
 #include "game/core/WorldOrigin.h"
+#include "game/items/StatManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/online/LeaderboardsManager.h"
@@ -40,6 +41,7 @@
 #include "game/scene/GameUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
+#include "game/scene/ScoringUi.h"
 #include "game/scenery/AmbientLight.h"
 #include "game/scenery/ObjectRepeater.h"
 #include "game/scenery/RelativeText.h"
@@ -201,6 +203,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     managers.AddComponent<AudioManager>();
     managers.AddComponent<MonetizationManager>();
     managers.AddComponent<MissionManager>();
+    managers.AddComponent<StatManager>();
     managers.AddComponent<LeaderboardsManager>();
     if (autoPlay) {
         refs.botDriver = managers.AddComponent<BotDriver>();
@@ -374,6 +377,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The interface before the fighter: a tutorial prompt tapped in a frame strikes in that frame.
     const GameUi ui = BuildGameUi(scene);
+    BuildScoringUi(scene, ui);
 
     SceneObject* playerObject = nullptr;
     SceneObject* chaser = nullptr;

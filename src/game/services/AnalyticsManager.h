@@ -1,5 +1,7 @@
 #pragma once
 // Reports what the player does under fixed event names; the reporting is filled by later work.
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace Korvan {
@@ -14,6 +16,8 @@ public:
     void TutorialPassed(int /*tutorialNo*/) {}
     void EndlessStarted() {}
     void EndlessEnded(int /*score*/) {}
+    void CoinPickedUp(int /*amount*/) {}
+    void CoinsSpent(int /*amount*/, const std::string& /*itemType*/, const std::string& /*itemId*/) {}
 
 protected:
     void Awake() override { instance = this; }

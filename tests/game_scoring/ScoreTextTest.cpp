@@ -1,0 +1,96 @@
+// The score and coin texts in both run modes, and the statistics a run changes.
+#include <nlohmann/json.hpp>
+
+#include "RunFixture.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/story/StoryManager.h"
+
+namespace scoringtest {
+namespace {
+
+using ScoreTextTest = RunTest;
+
+std::string Shown(const engine::Text* text) { return text ? text->text : std::string("(no text)"); }
+
+struct ScoreCase {
+    const char* language;
+    const char* duringPoints;
+    const char* duringCoins;
+    const char* overPoints;
+    const char* overCoins;
+};
+
+class EndlessTextTest : public RunTest, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(EndlessTextTest, AnEndlessRunShowsPointsAndCoinsWonWithTheLocalizedSuffixes) {
+    h = std::make_unique<rrtest::Harness>(1);
+    h->SetPlayerRecord(R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.7,"coins":50})");
+    h->Store().SetString(Korvan::SaveLoadManager::SettingsDataKey, std::string(R"({"language":")") + GetParam().language + "\"}");
+    h->Boot();
+    h->Advance(1.0f);
+    StartQuietRun();
+    KillNew();
+    KillNew(2);
+    h->Step();
+    ReachCoin();
+    h->Step();
+    EXPECT_EQ(Shown(Scene().pointsText), GetParam().duringPoints);
+    EXPECT_EQ(Shown(Scene().coinsText), GetParam().duringCoins);
+    EndRun();
+    h->Step();
+    EXPECT_EQ(Shown(Scene().pointsText), GetParam().overPoints);
+    EXPECT_EQ(Shown(Scene().coinsText), GetParam().overCoins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EndlessTextTest,
+                         ::testing::Values(ScoreCase{"english", "250 P", "51 (1) C", "250 points", "51 (1) coins"},
+                                           ScoreCase{"german", "250 P", "51 (1) M", "250 punkte", "51 (1) münzen"}));
+
+TEST_F(ScoreTextTest, ABeltExamShowsTheExamAndTheBalance) {
+    Boot(R"("coins":40)", R"({"missionsData":[],"beltExamReady":true})");
+    Scene().StartGame();
+    h->Step();
+    EXPECT_FALSE(Scene().isEndless);
+    EXPECT_EQ(Shown(Scene().pointsText), "White Belt Exam");
+    EXPECT_EQ(Shown(Scene().coinsText), "40 C");
+    ASSERT_TRUE(h->AdvanceUntil([&] { return Scene().currentState == SceneManager::State::gameOver; }, 2.0f));
+    h->Step();
+    EXPECT_EQ(Shown(Scene().pointsText), "White Belt Exam Failed");
+    EXPECT_EQ(Shown(Scene().coinsText), "40 coins");
+}
+
+TEST_F(ScoreTextTest, ARunChangesTheStatisticsAndTheResetStoresThem) {
+    Boot(R"("stats":[300, 0, 5, 0, 0, 0, 0, 2, 10, 1, 0, 0, 0])");
+    StartQuietRun();
+    for (int type : {0, 0, 3}) KillNew(type);
+    h->Step();
+    ReachCoin();
+    ReachCoin();
+    Fighter().GotHit({1.0f, 1.0f}, false);
+    EndRun();
+    const auto stored = nlohmann::json::parse(h->Store().GetString(Korvan::SaveLoadManager::PlayerDataKey));
+    EXPECT_EQ(stored["stats"], nlohmann::json({350, 0, 8, 0, 0, 0, 0, 3, 12, 2, 0, 0, 0}));
+
+    // A worse run keeps the highest values.
+    StartQuietRun();
+    KillNew();
+    EndRun();
+    EXPECT_EQ(Stats().Value(StatManager::HighestScore), 350);
+    EXPECT_EQ(Stats().Value(StatManager::EnemiesKilled), 9);
+    EXPECT_EQ(Stats().Value(StatManager::HighestCoinCombo), 2);
+}
+
+TEST_F(ScoreTextTest, TheSceneListsNineStatisticRows) {
+    Boot(R"("stats":[1200])");
+    ASSERT_NE(Stats().statContainerParent, nullptr);
+    int rows = 0;
+    for (std::size_t i = 0; i < Stats().statContainerParent->ChildCount(); ++i)
+        if (Stats().statContainerParent->Child(i)->ActiveSelf()) ++rows;
+    EXPECT_EQ(rows, 9);
+    ASSERT_NE(Stats().stats[0].statContainer, nullptr);
+    EXPECT_EQ(Stats().stats[0].ValueText(), "1200P");
+}
+
+} // namespace
+} // namespace scoringtest
