@@ -44,7 +44,8 @@ TEST(GameSceneItemsTest, WornWonAndChosenComeBackAfterARestart) {
     // Gifts come on the game-over screen, while the fighter stands.
     ASSERT_TRUE(h.AdvanceUntil(
         [] { return Korvan::SceneManager::instance->currentState == Korvan::SceneManager::State::gameOver; }, 120.0f));
-    h.Advance(1.5f); // the run has been reset
+    // The run is reset 1 s after the game over; the bot presses play again at 1.5 s.
+    h.Advance(1.2f);
     ItemManager::instance->GotItem(1, "sword1h0", false);
     ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->gotItemOpen; }, 5.0f));
     ItemManager::instance->CloseGotItem();

@@ -1,6 +1,7 @@
 #pragma once
 // Older names for the lifetime statistics, kept for callers that have not moved to StatManager
-// yet; each forwards to it.
+// yet. Each forwards to StatManager; a scene without one keeps the values in the player
+// record's list directly.
 namespace Korvan {
 
 struct FightStat {

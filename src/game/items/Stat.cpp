@@ -1,10 +1,10 @@
 #include "game/items/Stat.h"
 
 #include "engine/core/TextFormat.h"
+#include "engine/ui/Text.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatContainer.h"
 #include "game/localization/LanguageManager.h"
-#include "engine/ui/Text.h"
 
 namespace Korvan {
 

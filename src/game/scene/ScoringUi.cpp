@@ -260,12 +260,13 @@ void BuildCoin(engine::Scene& scene, MonetizationManager& coins) {
 }
 
 void BuildCombo(engine::Scene& scene, SceneObject& canvas, MonetizationManager& coins) {
-    SceneObject& combo = Node(scene, canvas, "Combo", {0.5f, 0.5f}, {0.0f, 44.0f}, {520.0f, 70.0f});
+    // Under the score and coins; it punches out from its left edge.
+    SceneObject& combo = Node(scene, canvas, "Combo", {0.0f, 1.0f}, {46.0f, -178.0f}, {520.0f, 60.0f}, {0.0f, 0.5f});
     SceneObject& shadow = Fill(scene, combo, "Shadow");
     shadow.SetLocalPosition({3.0f, -4.0f, 0.0f});
-    engine::Text* shadowText = Label(shadow, "", 50.0f, Align::MiddleCenter, Color(0.05f, 0.02f, 0.1f, 0.7f), true);
+    engine::Text* shadowText = Label(shadow, "", 44.0f, Align::MiddleLeft, Color(0.05f, 0.02f, 0.1f, 0.7f), true);
     SceneObject& label = Fill(scene, combo, "Label");
-    engine::Text* labelText = Label(label, "", 50.0f, Align::MiddleCenter, Gold, true);
+    engine::Text* labelText = Label(label, "", 44.0f, Align::MiddleLeft, Gold, true);
     label.SetActive(false);
     shadow.SetActive(false);
     auto* punch = combo.AddComponent<ComboPunch>();
