@@ -1,5 +1,8 @@
 #include "game/core/CharacterManager.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -7,19 +10,58 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/AudioManager.h"
 #include "game/core/InputManager.h"
-#include "game/core/ItemBridge.h"
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "engine/anim/SkeletonRagdoll.h"
 #include "game/core/SceneManager.h"
+#include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
 
 namespace Korvan {
+namespace {
+
+// Without the equipment component (a bare test scene) the fighter fights with its fists.
+const char* const BareCategory = "Fist";
+
+const WeaponCategory* EquippedCategory() {
+    const ItemManager* items = ItemManager::instance;
+    return items && items->currentWeapon ? items->currentWeapon->category : nullptr;
+}
+
+std::string IdleAnimation() {
+    return ItemManager::instance ? ItemManager::instance->GetIdleString() : std::string(BareCategory) + "Idle";
+}
+
+std::string AttackAnimation(int comboIndex) {
+    return ItemManager::instance ? ItemManager::instance->GetAttackString(comboIndex)
+                                 : std::string(BareCategory) + "Attack" + std::to_string(comboIndex);
+}
+
+void ToggleTrails(bool on) {
+    if (ItemManager::instance) ItemManager::instance->ToggleTrails(on);
+}
+
+void DropItems(engine::Vector2 impactVector) {
+    if (ItemManager::instance) ItemManager::instance->DropItems(impactVector);
+}
+
+// Makes the three weapon copies' x and y scale positive again, undoing a mirrored throw.
+void StraightenWeapons() {
+    if (!ItemManager::instance) return;
+    for (engine::SpriteRenderer* renderer : ItemManager::instance->weaponSpriteRenderers) {
+        if (!renderer) continue;
+        const engine::Vector3 scale = renderer->Object().LocalScale();
+        renderer->Object().SetLocalScale({std::fabs(scale.x), std::fabs(scale.y), scale.z});
+    }
+}
+
+} // namespace
 
 const char* ToString(CharacterManager::State state) {
     switch (state) {
@@ -70,24 +112,27 @@ void CharacterManager::ChangeState(State newState) {
     SetAnimationTimeScale(1.0f);
     switch (newState) {
     case State::Recovering:
-        ToggleFighterTrails(false);
+        ToggleTrails(false);
         inputQueue.Clear();
         recoveryStartTime = engine::Time::CurrentTimeExact();
         break;
     case State::Running: {
-        if (markedNpc) ToggleFighterTrails(true);
+        if (markedNpc) ToggleTrails(true);
         runStartTime = engine::Time::CurrentTimeExact();
         const engine::Vector3 p = Object().Position();
         runStartPlayerPos = {p.x, p.y};
         break;
     }
-    case State::Idle: ToggleFighterTrails(false); break;
+    case State::Idle: ToggleTrails(false); break;
     default: break;
     }
     currentState = newState;
 }
 
-float CharacterManager::GetReach() const { return CurrentPlayerWeapon().reach; }
+float CharacterManager::GetReach() const {
+    const WeaponCategory* category = EquippedCategory();
+    return category ? category->reach : 0.0f;
+}
 
 float CharacterManager::GetThreatXPos(int threatSide) const {
     return Object().Position().x + (baseRange + GetReach()) * static_cast<float>(threatSide);
@@ -116,7 +161,7 @@ void CharacterManager::Update() {
     case State::Recovering:
         if (now - recoveryStartTime >= baseRecoveryTime) {
             ChangeState(State::Idle);
-            QueueAnimation(PlayerIdleAnimation(), true);
+            QueueAnimation(IdleAnimation(), true);
         }
         break;
     default: break;
@@ -144,17 +189,17 @@ void CharacterManager::UpdateRunning(double now) {
     const StoryManager* story = StoryManager::instance;
     // The story's finishing move takes over from here.
     if (InStoryFight() && story && !story->levelCompleted && MinibossHasNoHitsLeft()) return;
-    const engine::Vector2 impact = PlayerImpactVector(comboIndex);
+    const engine::Vector2 impact = ItemManager::instance ? ItemManager::instance->GetImpactVector(comboIndex) : engine::Vector2{};
     if (markedNpc) markedNpc->GotHit(impact);
 }
 
 void CharacterManager::StartAttack() {
-    const FightWeapon& weapon = CurrentPlayerWeapon();
-    const bool isFist = weapon.categoryId == "Fist";
+    const WeaponCategory* category = EquippedCategory();
+    const bool isFist = !category || category->id == BareCategory;
     const float threat = GetThreatXPos(side);
     markedNpc = npcManager ? npcManager->PlayerAttackCheck(side, threat) : nullptr;
 
-    PlayAnimation(PlayerAttackAnimation(comboIndex), false);
+    PlayAnimation(AttackAnimation(comboIndex), false);
     comboIndex = (comboIndex + 1) % 4;
 
     const SceneManager* scene = SceneManager::instance;
@@ -194,7 +239,7 @@ void CharacterManager::StartAttack() {
     if (willHit) {
         isZooming = true;
         lastZoomTime = engine::Time::CurrentTimeExact();
-        QueueAnimation(PlayerIdleAnimation(), true);
+        QueueAnimation(IdleAnimation(), true);
         const bool endless = scene && scene->isEndless;
         const bool introCompleted = story && story->introCompleted;
         if (endless || levelCompleted || !introCompleted || !MinibossHasNoHitsLeft()) {
@@ -222,7 +267,7 @@ void CharacterManager::GotHit(engine::Vector2 iVector, bool applyRagdoll) {
     if (applyRagdoll && ragdoll) {
         ragdoll->Apply();
         ragdoll->SetRootVelocity(iVector);
-        DropFighterItems(iVector / 4.0f);
+        DropItems(iVector / 4.0f);
     }
     ChangeState(State::Falling);
     if (SceneManager::instance) SceneManager::instance->Shake();
@@ -233,7 +278,7 @@ void CharacterManager::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engi
         if (event.floatValue > 0.0f) SetAnimationTimeScale(event.floatValue);
     } else if (event.name == "Fatality") {
         if (event.intValue == 1) {
-            ToggleFighterTrails(true);
+            ToggleTrails(true);
         } else if (event.intValue == 0) {
             if (StoryManager::instance) StoryManager::instance->EndFatality();
             if (SceneManager::instance) SceneManager::instance->Shake();
@@ -253,12 +298,12 @@ void CharacterManager::Reset() {
             engine::Log::Warning("[CharacterManager] the ragdoll could not be removed; carrying on");
         const engine::Vector3 p = Object().Position();
         Object().SetPosition({p.x, StandingY, StandingZ});
-        RecoverFighterItems();
-        PlayAnimation(PlayerAttackAnimation(engine::Random::Range(0, 4)), false);
-        QueueAnimation(PlayerIdleAnimation(), true);
-        StraightenFighterWeapons();
+        if (ItemManager::instance) ItemManager::instance->RecoverItems();
+        PlayAnimation(AttackAnimation(engine::Random::Range(0, 4)), false);
+        QueueAnimation(IdleAnimation(), true);
+        StraightenWeapons();
     }
-    UpdateFighterBelt();
+    if (ItemManager::instance) ItemManager::instance->UpdateBelt();
 }
 
 void CharacterManager::FaceLeft(bool faceLeft) {

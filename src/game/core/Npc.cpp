@@ -17,10 +17,10 @@
 #include "game/core/CharacterManager.h"
 #include "game/core/EndlessManager.h"
 #include "game/core/HitMarkers.h"
-#include "game/core/ItemBridge.h"
 #include "game/core/MenuManager.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
+#include "game/items/ItemManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/story/StoryManager.h"
 
@@ -29,6 +29,29 @@ namespace {
 
 bool RunGoing() { return SceneManager::instance && SceneManager::instance->gameStarted; }
 bool EndlessRun() { return SceneManager::instance && SceneManager::instance->isEndless; }
+
+// Enemies wear the catalogue's records. Before the equipment has loaded it (pooled enemies are
+// made before it starts) there is none: bare hands and no hat until the enemy is activated.
+Weapon* CatalogueWeapon(const std::string& id) {
+    const ItemManager* items = ItemManager::instance;
+    if (!items || !items->CatalogueLoaded()) return nullptr;
+    Weapon* weapon = items->catalogue.FindWeapon(id);
+    if (!weapon) engine::Log::Warning("[Npc] the catalogue has no weapon " + id);
+    return weapon;
+}
+
+Hat* CatalogueHat(const std::string& id) {
+    const ItemManager* items = ItemManager::instance;
+    if (!items || !items->CatalogueLoaded()) return nullptr;
+    Hat* hat = items->catalogue.FindHat(id);
+    if (!hat) engine::Log::Warning("[Npc] the catalogue has no hat " + id);
+    return hat;
+}
+
+const std::string& CategoryId(const Weapon* weapon) {
+    static const std::string bare = "Fist";
+    return weapon && weapon->category ? weapon->category->id : bare;
+}
 
 } // namespace
 
@@ -46,8 +69,8 @@ const char* ToString(Npc::State state) {
 }
 
 void Npc::Awake() {
-    if (!currentWeapon) currentWeapon = FindWeapon("fist0");
-    if (!currentHat) currentHat = FindHat("hat0");
+    if (!currentWeapon) currentWeapon = CatalogueWeapon("fist0");
+    if (!currentHat) currentHat = CatalogueHat("hat0");
     for (engine::SceneObject* carrier : {bloodTransform, bloodBurstTransform, head})
         if (engine::BoneFollower* follower = carrier ? carrier->GetComponent<engine::BoneFollower>() : nullptr)
             if (std::find(followers.begin(), followers.end(), follower) == followers.end()) followers.push_back(follower);
@@ -93,7 +116,7 @@ void Npc::FaceLeft(bool faceLeft) {
 }
 
 void Npc::PlayRunAnimation() {
-    const bool fist = !currentWeapon || currentWeapon->categoryId == "Fist";
+    const bool fist = CategoryId(currentWeapon) == "Fist";
     if (skeletonAnimation && skeletonAnimation->IsValid()) skeletonAnimation->SetAnimation(0, fist ? "FistRun" : "Run", true);
 }
 
@@ -109,11 +132,11 @@ void Npc::Activate() {
     const std::size_t count = hitSides.size();
     if (count < 2) {
         hatSprite.SetColor(engine::Color::Black());
-        currentWeapon = FindWeapon("fist0");
+        currentWeapon = CatalogueWeapon("fist0");
     } else if (count == 2) {
         const bool sameSide = hitSides[0] == hitSides[1];
-        currentHat = FindHat(sameSide ? "samurai" : "goku");
-        currentWeapon = FindWeapon("dagger" + std::to_string(engine::Random::Range(1, 5)));
+        currentHat = CatalogueHat(sameSide ? "samurai" : "goku");
+        currentWeapon = CatalogueWeapon("dagger" + std::to_string(engine::Random::Range(1, 5)));
         EquipHat();
         EquipWeapon();
         SetWornColor(sameSide ? engine::Color::Red() : engine::Color::Green(), false);
@@ -146,11 +169,11 @@ void Npc::EquipWeapon() {
     weapon1Sprite.SetShown(false);
     weapon2Sprite.SetShown(false);
     weapon2hSprite.SetShown(false);
-    if (!currentWeapon || currentWeapon->id == "fist0") return;
-    if (currentWeapon->twoHanded) {
+    if (!currentWeapon || currentWeapon->id == "fist0" || !currentWeapon->category) return;
+    if (currentWeapon->category->twoHanded) {
         weapon2hSprite.SetShown(true);
         weapon2hSprite.SetSprite(currentWeapon->sprite);
-    } else if (currentWeapon->dualWield) {
+    } else if (currentWeapon->category->dualWield) {
         weapon1Sprite.SetShown(true);
         weapon2Sprite.SetShown(true);
         weapon1Sprite.SetSprite(currentWeapon->sprite);
@@ -387,15 +410,16 @@ void Npc::Hit() {
 
 void Npc::CompleteHit() {
     const int r = engine::Random::Range(0, 4);
-    const std::string category = currentWeapon ? currentWeapon->categoryId : "Fist";
+    const std::string& category = CategoryId(currentWeapon);
     if (skeletonAnimation && skeletonAnimation->IsValid()) skeletonAnimation->SetAnimation(0, category + "Fatality", false);
     if (AudioManager::instance) AudioManager::instance->StartFatalitySound();
-    DropFighterItems({0.0f, 4.0f});
+    if (ItemManager::instance) ItemManager::instance->DropItems({0.0f, 4.0f});
     if (CharacterManager* fighter = CharacterManager::instance) fighter->PlayAnimation(category + "FatalityGotHit", false);
     engine::Vector2 hv{};
-    if (currentWeapon && !currentWeapon->hitVectors.empty()) {
-        const int count = static_cast<int>(currentWeapon->hitVectors.size());
-        hv = currentWeapon->hitVectors[static_cast<std::size_t>((r + 1) % std::min(count, 4))];
+    if (currentWeapon && currentWeapon->category && !currentWeapon->category->hitVectors.empty()) {
+        const auto& vectors = currentWeapon->category->hitVectors;
+        const HitVector& v = vectors[static_cast<std::size_t>((r + 1) % std::min(static_cast<int>(vectors.size()), 4))];
+        hv = {static_cast<float>(v.x), static_cast<float>(v.y)};
     }
     playerImpactVector = {-(hv.x * static_cast<float>(side)), hv.y};
 }
@@ -440,8 +464,8 @@ void Npc::Reset() {
     ClearTint();
     hitSides.clear();
     hatGlow.SetShown(false);
-    currentHat = FindHat("hat0");
-    currentWeapon = FindWeapon("fist0");
+    currentHat = CatalogueHat("hat0");
+    currentWeapon = CatalogueWeapon("fist0");
     EquipHat();
     EquipWeapon();
     Object().SetLocalScale({1, 1, 1});

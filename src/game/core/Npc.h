@@ -26,8 +26,8 @@ namespace Korvan {
 
 class NpcManager;
 class HitMarkers;
-struct FightWeapon;
-struct FightHat;
+class Weapon;
+class Hat;
 
 class Npc : public engine::Component {
 public:
@@ -56,8 +56,9 @@ public:
     bool ragdollApplied = false;
     bool dontReset = false;
     bool tinted = false;
-    const FightWeapon* currentWeapon = nullptr;
-    const FightHat* currentHat = nullptr;
+    // Catalogue records (owned by ItemManager); nullptr is bare hands, no hat.
+    Weapon* currentWeapon = nullptr;
+    Hat* currentHat = nullptr;
     NpcListNode node;
     NpcManager* manager = nullptr;
 

@@ -159,7 +159,7 @@ void SceneManager::SaveAmbientTime() {
 }
 
 void SceneManager::StartGame() {
-    if (gettingItem || ItemScreensOpen() || gameStarted) return;
+    if (gettingItem || ItemManager::ScreensOpen() || gameStarted) return;
     if (MenuManager::instance) MenuManager::instance->ressedOnce = false;
     MoveGroundToPlayer();
     RecentreFade();

@@ -103,6 +103,8 @@ public:
     Hat* previousHat = nullptr;
     bool gotItemOpen = false;
     bool itemMenuOpen = false;
+    // The item menu or the gift panel of the live instance is open.
+    static bool ScreensOpen() { return instance && (instance->gotItemOpen || instance->itemMenuOpen); }
     bool isLastItemBelt = false;
     bool isDuplicate = false;
     bool endStory = false;

@@ -14,14 +14,14 @@
 namespace Korvan {
 namespace {
 
-struct StatSpec {
+struct StatDefinition {
     const char* labelKey;  // nullptr: no label
     const char* suffixKey; // localized suffix, or nullptr
     const char* suffix;    // literal suffix, or nullptr
 };
 
 // By id. Ids 3 to 6 hold places only.
-constexpr std::array<StatSpec, StatManager::StatCount> Specs = {{
+constexpr std::array<StatDefinition, StatManager::StatCount> Definitions = {{
     {"highestScore", "pointsSuffixLetter", nullptr},
     {"belt", nullptr, nullptr},
     {"enemiesKilled", nullptr, nullptr},
@@ -57,9 +57,11 @@ void StatManager::Initialize() {
     stats.clear();
     stats.reserve(StatCount);
     for (int id = 0; id < StatCount; ++id) {
-        const StatSpec& spec = Specs[static_cast<std::size_t>(id)];
-        std::string suffix = spec.suffixKey ? LanguageManager::Text(spec.suffixKey) : std::string(spec.suffix ? spec.suffix : "");
-        stats.emplace_back(id, spec.labelKey ? LanguageManager::Text(spec.labelKey) : std::string(), std::move(suffix));
+        const StatDefinition& definition = Definitions[static_cast<std::size_t>(id)];
+        std::string label = definition.labelKey ? LanguageManager::Text(definition.labelKey) : std::string();
+        std::string suffix = definition.suffixKey ? LanguageManager::Text(definition.suffixKey)
+                                                  : std::string(definition.suffix ? definition.suffix : "");
+        stats.emplace_back(id, std::move(label), std::move(suffix));
     }
 
     static const std::vector<int> none;

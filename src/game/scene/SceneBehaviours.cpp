@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/ItemBridge.h"
+#include "game/items/ItemManager.h"
 #include "game/core/SceneManager.h"
 #include "game/core/WorldOrigin.h"
 #include "game/story/StoryManager.h"
@@ -39,7 +39,7 @@ bool ScoreDisplay::ShouldShow() {
     if (!scene) return false;
     const bool introOver = StoryManager::instance && StoryManager::instance->introCompleted;
     if (scene->gameStarted && (scene->isEndless || !introOver)) return true;
-    return scene->currentState == SceneManager::State::gameOver && !ItemScreensOpen() && !scene->gettingItem;
+    return scene->currentState == SceneManager::State::gameOver && !ItemManager::ScreensOpen() && !scene->gettingItem;
 }
 
 void ScoreDisplay::Update() {
