@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "game/core/FightStats.h"
 #include "game/core/InputManager.h"
-#include "game/core/ItemBridge.h"
+#include "game/items/ItemManager.h"
 #include "game/services/MonetizationManager.h"
 
 namespace fighttest {
@@ -138,7 +138,7 @@ TEST_F(FighterTest, TheComboCyclesOverHitsAndMissesAndIsNotResetBetweenRuns) {
         const int expected = (start + i) % 4;
         h->TapLeft();
         h->Step();
-        EXPECT_EQ(Fighter().skeletonAnimation->CurrentAnimation(), Korvan::PlayerAttackAnimation(expected));
+        EXPECT_EQ(Fighter().skeletonAnimation->CurrentAnimation(), "FistAttack" + std::to_string(expected));
         EXPECT_EQ(Fighter().comboIndex, (expected + 1) % 4);
         h->AdvanceUntil([this] { return Fighter().currentState == FState::Idle; }, 1.0f);
     }

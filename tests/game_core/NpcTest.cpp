@@ -2,7 +2,7 @@
 // killing strike's impact and the lieutenant's health bar.
 #include "FightFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "game/core/ItemBridge.h"
+#include "game/items/ItemManager.h"
 #include "game/core/MenuManager.h"
 
 namespace fighttest {
@@ -66,7 +66,8 @@ TEST_F(NpcTest, ASwitchingEnemyJumpsBehindTheFighterAndNeedsTheOtherSide) {
     Npc* enemy = Place(1, 3.0f, 0.0f, 3);
     EXPECT_EQ(enemy->hatSprite.GetColor(), engine::Color::Green());
     EXPECT_EQ(enemy->currentHat->id, "goku");
-    EXPECT_EQ(enemy->currentWeapon->categoryId, "Dagger");
+    ASSERT_NE(enemy->currentWeapon, nullptr);
+    EXPECT_EQ(enemy->currentWeapon->category->id, "Dagger");
     StrikeAndFinish(1);
     EXPECT_EQ(enemy->side, -1);
     EXPECT_EQ(Npcs().leftNpcs.First(), enemy);
@@ -125,8 +126,9 @@ TEST_F(NpcTest, TheKillingStrikeThrowsTheFighterWithAHitVectorOfTheEnemysWeapon)
     EXPECT_EQ(Fighter().skeletonAnimation->CurrentAnimation(), "FistFatalityGotHit");
     EXPECT_EQ(enemy->skeletonAnimation->CurrentAnimation(), "FistFatality");
     bool matches = false;
-    for (engine::Vector2 hv : enemy->currentWeapon->hitVectors)
-        matches = matches || enemy->playerImpactVector == engine::Vector2{hv.x, hv.y};
+    ASSERT_NE(enemy->currentWeapon, nullptr);
+    for (const Korvan::HitVector& hv : enemy->currentWeapon->category->hitVectors)
+        matches = matches || enemy->playerImpactVector == engine::Vector2{static_cast<float>(hv.x), static_cast<float>(hv.y)};
     EXPECT_TRUE(matches); // (-(hv.x * side), hv.y) with side -1
     EXPECT_TRUE(Npcs().paused);
 }

@@ -9,7 +9,7 @@
 #include "game/core/FightStats.h"
 #include "game/story/StoryManager.h"
 #include "FightFixture.h"
-#include "game/core/ItemBridge.h"
+#include "game/items/ItemManager.h"
 
 namespace fighttest {
 namespace {
@@ -200,7 +200,9 @@ TEST_P(BeltBadgeTest, TheBadgeShowsTheBeltOfTheReadyExam) {
     EXPECT_TRUE(Scene().beltImage->Object().ActiveSelf());
     EXPECT_TRUE(Scene().beltRadial->Object().ActiveSelf());
     EXPECT_EQ(Scene().beltAltImage->Object().ActiveSelf(), GetParam().alternate);
-    EXPECT_EQ(Scene().beltImage->color, Korvan::BeltColor(GetParam().colorIndex));
+    ASSERT_NE(Korvan::ItemManager::instance, nullptr);
+    EXPECT_EQ(Scene().beltImage->color,
+              Korvan::ItemManager::instance->beltColors[static_cast<std::size_t>(GetParam().colorIndex)]);
     Scene().isBeltExamReady = false;
     Scene().SetStartBeltState();
     EXPECT_FALSE(Scene().beltImage->Object().ActiveSelf());

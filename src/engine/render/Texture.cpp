@@ -12,7 +12,24 @@ Texture::Texture(int textureWidth, int textureHeight, std::vector<std::uint32_t>
     pixels.resize(static_cast<std::size_t>(width > 0 ? width : 0) * static_cast<std::size_t>(height > 0 ? height : 0));
 }
 
+std::shared_ptr<Texture> Texture::CreateDeferred(int width, int height, Painter paint) {
+    auto texture = std::make_shared<Texture>(width, height, std::vector<std::uint32_t>{});
+    texture->painter = std::move(paint);
+    return texture;
+}
+
+const std::vector<std::uint32_t>& Texture::Pixels() const {
+    if (painter) {
+        Painter paint = std::move(painter);
+        painter = nullptr;
+        pixels = paint();
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    }
+    return pixels;
+}
+
 void Texture::SetPixels(std::vector<std::uint32_t> rgbaPixels) {
+    painter = nullptr;
     pixels = std::move(rgbaPixels);
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     ++revision;

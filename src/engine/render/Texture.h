@@ -2,6 +2,7 @@
 // Pixels in CPU memory (RGBA8, rows from the top), shared by whoever draws them. The backend
 // makes its GPU copy on first use and drops it when the texture dies.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,16 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, std::vector<std::uint32_t> rgbaPixels) {
         return std::make_shared<Texture>(width, height, std::move(rgbaPixels));
     }
+    // The pixels are painted the first time anyone asks for them, so loading many pictures
+    // at start-up costs only what is actually drawn.
+    using Painter = std::function<std::vector<std::uint32_t>()>;
+    static std::shared_ptr<Texture> CreateDeferred(int width, int height, Painter paint);
 
     int Width() const { return width; }
     int Height() const { return height; }
     // Each pixel is 0xRRGGBBAA.
-    const std::vector<std::uint32_t>& Pixels() const { return pixels; }
+    const std::vector<std::uint32_t>& Pixels() const;
+    bool Painted() const { return !painter; }
     // Bumped whenever the pixels change, so the backend re-uploads.
     std::uint64_t Id() const { return id; }
     std::uint32_t Revision() const { return revision; }
@@ -26,7 +32,8 @@ public:
 private:
     int width;
     int height;
-    std::vector<std::uint32_t> pixels;
+    mutable std::vector<std::uint32_t> pixels;
+    mutable Painter painter;
     std::uint64_t id;
     std::uint32_t revision = 0;
 };

@@ -290,19 +290,20 @@ std::vector<std::uint32_t> VectorPicture::Rasterise(const VectorPictureData& pic
 
 std::shared_ptr<const Sprite> VectorPicture::FromJson(std::string_view json, std::string_view name) {
     std::string error;
-    const auto picture = Parse(json, error);
+    auto picture = Parse(json, error);
     if (!picture) {
         Log::Error("[VectorPicture] " + std::string(name) + ": " + error);
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = BaseName(name);
-    sprite->texture = Texture::Create(picture->width, picture->height, Rasterise(*picture));
-    sprite->pixelsPerUnit = picture->pixelsPerUnit;
-    sprite->size = {static_cast<float>(picture->width) / picture->pixelsPerUnit,
-                    static_cast<float>(picture->height) / picture->pixelsPerUnit};
-    sprite->pivot = picture->pivot;
-    sprite->border = picture->border;
+    auto data = std::make_shared<const VectorPictureData>(std::move(*picture));
+    sprite->texture = Texture::CreateDeferred(data->width, data->height, [data] { return Rasterise(*data); });
+    sprite->pixelsPerUnit = data->pixelsPerUnit;
+    sprite->size = {static_cast<float>(data->width) / data->pixelsPerUnit,
+                    static_cast<float>(data->height) / data->pixelsPerUnit};
+    sprite->pivot = data->pivot;
+    sprite->border = data->border;
     return sprite;
 }
 

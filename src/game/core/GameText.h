@@ -1,16 +1,14 @@
 #pragma once
-// Text shown by the fight screens: the chosen language's table through LanguageManager, or
-// the English table (read once) when no LanguageManager is in the scene.
+// Small text helpers of the fight screens. Every text comes from LanguageManager, so it follows
+// the chosen language.
 #include <string>
 #include <string_view>
 
 namespace Korvan {
 
-// The text of a key: English, "{satir}" as a line break; a missing key shows as "!!(key)!!".
+// LanguageManager::Text(key): the chosen language, then English; a missing key shows as
+// "!!(key)!!". Kept for the menus' labels, which are built with it.
 std::string GameText(std::string_view key);
-
-// Replaces every "{0}" in format with argument.
-std::string FormatText(std::string_view format, std::string_view argument);
 
 // Lower case of ASCII letters, leaving other bytes alone.
 std::string LowerText(std::string_view text);

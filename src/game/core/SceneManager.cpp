@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
@@ -19,12 +20,13 @@
 #include "game/core/CharacterManager.h"
 #include "game/core/EndlessManager.h"
 #include "game/core/GameText.h"
-#include "game/core/ItemBridge.h"
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/RunTally.h"
+#include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
+#include "game/localization/LanguageManager.h"
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/scene/UiText.h"
@@ -294,7 +296,8 @@ void SceneManager::SetStartBeltState() {
     ShowImage(beltRadial, true);
     const int level = StoryManager::instance ? StoryManager::instance->level : 0;
     const int colorIndex = std::min(level, 15);
-    SetImageColor(beltImage, BeltColor(colorIndex));
+    const auto& colors = ItemManager::instance ? ItemManager::instance->beltColors : Belts::DefaultColors();
+    SetImageColor(beltImage, colors[static_cast<std::size_t>(colorIndex)]);
     ShowImage(beltAltImage, level != 0 && colorIndex % 2 == 0);
 }
 
@@ -343,19 +346,20 @@ void SceneManager::UpdateScoreTexts() {
     shownGameOver = over;
     shownLevelCompleted = completed;
 
-    const std::string coinsSuffix = over ? LowerText(GameText("coins")) : GameText("coinsSuffixLetter");
+    const auto text = [](std::string_view key) { return LanguageManager::Text(key); };
+    const std::string coinsSuffix = over ? LowerText(text("coins")) : text("coinsSuffixLetter");
     if (endless) {
-        const std::string pointsSuffix = over ? LowerText(GameText("points")) : GameText("pointsSuffixLetter");
+        const std::string pointsSuffix = over ? LowerText(text("points")) : text("pointsSuffixLetter");
         SetTextIfDifferent(pointsText, std::to_string(points) + " " + pointsSuffix);
         SetTextIfDifferent(coinsText, std::to_string(coins) + " (" + std::to_string(coinsWon) + ") " + coinsSuffix);
     } else {
         std::string heading;
         if (over && completed) {
-            heading = FormatText(GameText("colorBeltExamPassed"), LevelToBeltString(level));
+            heading = engine::TextFormat::Format(text("colorBeltExamPassed"), ItemManager::LevelToBeltString(level));
         } else if (over) {
-            heading = FormatText(GameText("colorBeltExamFailed"), LevelToBeltString(level + 1));
+            heading = engine::TextFormat::Format(text("colorBeltExamFailed"), ItemManager::LevelToBeltString(level + 1));
         } else {
-            heading = FormatText(GameText("colorBeltExam"), LevelToBeltString(level + 1));
+            heading = engine::TextFormat::Format(text("colorBeltExam"), ItemManager::LevelToBeltString(level + 1));
         }
         SetTextIfDifferent(pointsText, heading);
         SetTextIfDifferent(coinsText, std::to_string(coins) + " " + coinsSuffix);

@@ -4,7 +4,7 @@
 #include "engine/math/Color.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EndlessManager.h"
-#include "game/core/ItemBridge.h"
+#include "game/items/ItemManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/scenery/WeatherManager.h"
 #include "game/services/MonetizationManager.h"
@@ -49,7 +49,10 @@ void Mission::OnEnemyKilled(int enemyType) {
     case 12:
     case 13:
     case 14:
-        if (CurrentPlayerWeapon().categoryId != WeaponCategoryOf(type)) return;
+        if (const ItemManager* items = ItemManager::instance;
+            !items || !items->currentWeapon || !items->currentWeapon->category ||
+            items->currentWeapon->category->id != WeaponCategoryOf(type))
+            return;
         progress = currentValue + 1;
         break;
     case RainKills:

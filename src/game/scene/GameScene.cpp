@@ -32,6 +32,7 @@
 #include "game/core/RunTally.h"
 #include "game/core/SceneManager.h"
 #include "game/core/WorldOrigin.h"
+#include "game/items/ItemSetup.h"
 #include "game/items/StatManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/missions/MissionManager.h"
@@ -186,12 +187,13 @@ struct Refs {
     SceneObject* mainCamera = nullptr;
     SceneObject* starHolder = nullptr;
     SceneObject* mover = nullptr;
+    LanguageManager* languageManager = nullptr;
 };
 
 void BuildManagers(engine::Scene& scene, Refs& refs) {
     SceneObject& managers = scene.CreateObject("Managers");
     // Localization first: the saved records hand it the language during their creation.
-    managers.AddComponent<LanguageManager>();
+    refs.languageManager = managers.AddComponent<LanguageManager>();
     managers.AddComponent<SaveLoadManager>();
     managers.AddComponent<AnalyticsManager>();
     refs.sceneManager = managers.AddComponent<SceneManager>();
@@ -438,6 +440,15 @@ void BuildGameScene(engine::Scene& scene) {
 
     ui.canvas->AddComponent<ScoreDisplay>()->group = ui.scoreGroup;
     if (refs.botDriver) refs.botDriver->playButton = ui.playButton;
+
+    // Last: the equipment reads the belt level from StoryManager at its start, so it comes after
+    // the managers. The score group is left to ScoreDisplay, which fades it already.
+    ItemSceneRefs items;
+    items.player = playerObject;
+    items.playerFigure = fighter->skeletonAnimation;
+    items.languageManager = refs.languageManager;
+    items.figureSortingOrder = fighter->skeletonAnimation->sortingOrder;
+    AddItemSystems(scene, items);
 }
 
 std::map<std::string, std::string> GameSummary() {

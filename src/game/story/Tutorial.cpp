@@ -6,10 +6,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
 #include "game/core/CharacterManager.h"
-#include "game/core/GameText.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
+#include "game/localization/LanguageManager.h"
 #include "game/scene/UiFigure.h"
 #include "game/story/TutorialManager.h"
 
@@ -23,7 +23,7 @@ void Strike(int side) {
 }
 
 void Prompt(int side, const char* key) {
-    if (TutorialManager::instance) TutorialManager::instance->SetTapState(side, GameText(key));
+    if (TutorialManager::instance) TutorialManager::instance->SetTapState(side, LanguageManager::Text(key));
 }
 
 void HidePrompts() {
