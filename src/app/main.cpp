@@ -15,6 +15,7 @@
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/gallery/UiGallery.h"
+#include "game/items/ItemManager.h"
 #include "game/scene/GameScene.h"
 
 namespace {
@@ -57,22 +58,28 @@ int main(int argc, char** argv) {
     auto store = engine::SqliteStore::Open(dataFolder / "store.db");
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
     engine::Engine engine({.headless = offscreenOnly, .seed = options.seed}, *store, settings);
-    Korvan::SetAutoPlay(options.bot);
-    engine.LoadScene(options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
-                                       : std::function<void(engine::Scene&)>(Korvan::BuildGameScene));
+    // The item catalogue is read when the scene starts; without it there is no game to run.
+    try {
+        Korvan::SetAutoPlay(options.bot);
+        engine.LoadScene(options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
+                                           : std::function<void(engine::Scene&)>(Korvan::BuildGameScene));
 
-    if (!options.screenshotFile.empty()) {
-        return engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;
-    }
-    if (options.headless) {
-        PrintSummary(engine::FrameLoop::RunHeadless(engine, options.seconds));
+        if (!options.screenshotFile.empty()) {
+            return engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;
+        }
+        if (options.headless) {
+            PrintSummary(engine::FrameLoop::RunHeadless(engine, options.seconds));
+            return 0;
+        }
+        auto window = engine::Window::Open("Ronin Rush: Night Sentinel", 1280, 720);
+        if (!window) {
+            std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
+            return 1;
+        }
+        engine::FrameLoop::RunWindowed(engine, *window, options.seconds);
         return 0;
+    } catch (const Korvan::ItemConfigError& error) {
+        std::fprintf(stderr, "ronin-rush: %s\n", error.what());
+        return 3;
     }
-    auto window = engine::Window::Open("Ronin Rush: Night Sentinel", 1280, 720);
-    if (!window) {
-        std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
-        return 1;
-    }
-    engine::FrameLoop::RunWindowed(engine, *window, options.seconds);
-    return 0;
 }

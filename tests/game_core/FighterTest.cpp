@@ -100,7 +100,8 @@ TEST_F(FighterTest, AStrikeIntoEmptyAirDashesThreeUnitsAndDropsTapsUntilRecovere
 }
 
 TEST_F(FighterTest, AStrikeLandsReachShortOfTheEnemyAndKillsIt) {
-    Npc* enemy = Place(1, 3.2f);
+    ASSERT_GT(Fighter().GetReach(), 0.0f);
+    Npc* enemy = Place(1, Fighter().baseRange + Fighter().GetReach() - 0.3f);
     h->Step();
     h->TapRight();
     h->Step();
@@ -124,7 +125,7 @@ TEST_F(FighterTest, AnEnemyFartherThanTheThreatPositionIsNotTargeted) {
 }
 
 TEST_F(FighterTest, AStrikeAtAnEnemyCloserThanTheReachNeverMovesTheFighterBack) {
-    Place(1, 0.45f);
+    Place(1, Fighter().GetReach() * 0.9f);
     h->TapRight();
     h->Step();
     FinishDash();

@@ -2,8 +2,8 @@
 // killing strike's impact and the lieutenant's health bar.
 #include "FightFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "game/items/ItemManager.h"
 #include "game/core/MenuManager.h"
+#include "game/items/ItemManager.h"
 
 namespace fighttest {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SceneManager.h"
+#include "game/items/ItemManager.h"
 #include "game/story/TutorialManager.h"
 
 namespace Korvan {
@@ -16,6 +17,13 @@ void BotDriver::TapAt(float x, float y) {
     engine::Input::QueueRelease({x, y});
 }
 
+void BotDriver::Tap(engine::Button& button) {
+    if (const auto* rect = button.Object().GetComponent<engine::RectTransform>()) {
+        const engine::Vector2 p = rect->ScreenPosition();
+        TapAt(p.x, p.y);
+    }
+}
+
 void BotDriver::Update() {
     const SceneManager* scene = SceneManager::instance;
     if (!scene) return;
@@ -23,6 +31,8 @@ void BotDriver::Update() {
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
 
+    // A won gift is looked at, then closed; until then the game cannot start.
+    const bool giftShown = ItemManager::instance && ItemManager::instance->gotItemOpen;
     const bool onMenu = !scene->gameStarted &&
                         (scene->currentState == SceneManager::State::trainArrived ||
                          scene->currentState == SceneManager::State::gameOver);
@@ -32,10 +42,13 @@ void BotDriver::Update() {
         menuSince = now;
     } else if (now - menuSince >= menuDelay) {
         menuSince = now;
-        const auto* rect = playButton ? playButton->Object().GetComponent<engine::RectTransform>() : nullptr;
-        if (rect && playButton->Object().ActiveInHierarchy()) {
-            const engine::Vector2 p = rect->ScreenPosition();
-            TapAt(p.x, p.y);
+        if (giftShown) {
+            if (giftCloseButton && giftCloseButton->Object().ActiveInHierarchy())
+                Tap(*giftCloseButton);
+            else
+                ItemManager::instance->CloseGotItem();
+        } else if (playButton && playButton->Object().ActiveInHierarchy()) {
+            Tap(*playButton);
         } else {
             SceneManager::instance->StartGame();
         }

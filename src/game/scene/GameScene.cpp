@@ -448,7 +448,8 @@ void BuildGameScene(engine::Scene& scene) {
     items.playerFigure = fighter->skeletonAnimation;
     items.languageManager = refs.languageManager;
     items.figureSortingOrder = fighter->skeletonAnimation->sortingOrder;
-    AddItemSystems(scene, items);
+    const ItemSceneParts itemParts = AddItemSystems(scene, items);
+    if (refs.botDriver) refs.botDriver->giftCloseButton = itemParts.giftCloseButton;
 }
 
 std::map<std::string, std::string> GameSummary() {
