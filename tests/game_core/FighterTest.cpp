@@ -3,7 +3,7 @@
 #include "FightFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Scene.h"
-#include "game/core/FightStats.h"
+#include "game/items/StatManager.h"
 #include "game/core/InputManager.h"
 #include "game/items/ItemManager.h"
 #include "game/services/MonetizationManager.h"
@@ -185,10 +185,10 @@ TEST_F(FighterTest, AStrikeTowardsACoinInReachCountsAsAHitAndEndsOnTheCoin) {
 }
 
 TEST_F(FighterTest, BeingStruckDownCountsAndTheResetStandsTheFighterUp) {
-    const int before = Korvan::GetFightStat(Korvan::FightStat::TimesHit);
+    const int before = Korvan::StatManager::Read(Korvan::StatManager::Deaths);
     Fighter().GotHit({3.0f, 2.0f}, false);
     EXPECT_EQ(Fighter().currentState, FState::Falling);
-    EXPECT_EQ(Korvan::GetFightStat(Korvan::FightStat::TimesHit), before + 1);
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::Deaths), before + 1);
     h->TapLeft();
     h->Step();
     EXPECT_EQ(Fighter().inputQueue.Count(), 0); // a falling fighter takes no taps

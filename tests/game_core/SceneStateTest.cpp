@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EndlessManager.h"
-#include "game/core/FightStats.h"
+#include "game/items/StatManager.h"
 #include "game/story/StoryManager.h"
 #include "FightFixture.h"
 #include "game/items/ItemManager.h"
@@ -96,7 +96,7 @@ TEST_P(GameOverTest, TheRunEndsAndTheSceneResetsToTheGameOverMenu) {
     StartQuietRun();
     Place(-1, 2.0f);
     Npcs().killCount = 3;
-    const int killedBefore = Korvan::GetFightStat(Korvan::FightStat::EnemiesKilled);
+    const int killedBefore = Korvan::StatManager::Read(Korvan::StatManager::EnemiesKilled);
 
     Scene().GameOver(GetParam().instant);
     EXPECT_EQ(Scene().currentState, State::gameOver);
@@ -112,7 +112,7 @@ TEST_P(GameOverTest, TheRunEndsAndTheSceneResetsToTheGameOverMenu) {
     EXPECT_EQ(Scene().menu->CurrentState(), "menuGameOver");
     EXPECT_EQ(Npcs().AliveCount(), 0);
     EXPECT_FLOAT_EQ(Scene().targetCameraZ, -9.0f);
-    EXPECT_EQ(Korvan::GetFightStat(Korvan::FightStat::EnemiesKilled), killedBefore + 3);
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::EnemiesKilled), killedBefore + 3);
     EXPECT_EQ(Fighter().currentState, CharacterManager::State::Idle);
 }
 

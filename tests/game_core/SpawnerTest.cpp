@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "FightFixture.h"
-#include "game/core/FightStats.h"
+#include "game/items/StatManager.h"
 
 namespace fighttest {
 namespace {
@@ -167,9 +167,9 @@ TEST_F(SpawnerTest, AfterTierEightyOneABreakWaitsUntilEveryEnemyIsDown) {
 
 TEST_F(SpawnerTest, GameOverAddsTheRunsKillsToTheStatisticOnce) {
     Npcs().killCount = 5;
-    const int before = Korvan::GetFightStat(Korvan::FightStat::EnemiesKilled);
+    const int before = Korvan::StatManager::Read(Korvan::StatManager::EnemiesKilled);
     Scene().GameOver(true);
-    EXPECT_EQ(Korvan::GetFightStat(Korvan::FightStat::EnemiesKilled), before + 5);
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::EnemiesKilled), before + 5);
     EXPECT_TRUE(Npcs().paused || Npcs().AliveCount() == 0);
 }
 

@@ -62,6 +62,13 @@ TEST(LanguageTableTest, UpperCaseCoversTheScriptsOfTheTables) {
         {"#ninja 7", "#NINJA 7"},
     };
     for (const Case& c : cases) EXPECT_EQ(Korvan::UpperText(c.text), c.expected) << c.text;
+    // Lower case undoes it wherever a letter has both forms (ß has no upper form here).
+    for (const Case& c : cases) {
+        if (std::string(c.text).find("ß") == std::string::npos) {
+            EXPECT_EQ(Korvan::LowerText(c.expected), c.text);
+        }
+    }
+    EXPECT_EQ(Korvan::LowerText("MÜNZEN ПУНКТЫ Ÿ"), "münzen пункты ÿ");
 }
 
 TEST(LanguageTableTest, LanguageKeysShowTheirOwnNames) {

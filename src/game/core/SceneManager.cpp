@@ -19,7 +19,6 @@
 #include "game/core/AudioManager.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/EndlessManager.h"
-#include "game/core/GameText.h"
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"

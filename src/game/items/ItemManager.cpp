@@ -22,7 +22,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/FightStats.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/PictureScale.h"
@@ -58,14 +57,8 @@ void SetShown(engine::Component* component, bool shown) {
 
 // One more duplicate won, copied into the player record (the caller saves it).
 void CountDuplicate() {
-    if (StatManager::instance) {
-        StatManager::Add(StatManager::DuplicateItemsWon, 1);
-        StatManager::Save();
-    } else {
-        // Without the statistics in the scene the count still reaches the record.
-        AddToFightStat(ItemManager::DuplicateItemsStat, 1);
-        SaveFightStats();
-    }
+    StatManager::Add(StatManager::DuplicateItemsWon, 1);
+    StatManager::Save();
 }
 
 // Passing the belt exam is the story runner's; until it records passes the belt gift only closes.

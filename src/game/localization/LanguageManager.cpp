@@ -50,23 +50,42 @@ char32_t UpperOf(char32_t c) {
     return c;
 }
 
-} // namespace
+char32_t LowerOf(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if (c < 0x80) return c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20; // À..Þ
+    if (c == 0x178) return 0xFF;                               // Ÿ
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return (c & 1) ? c : c + 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? c + 1 : c;
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20; // Greek
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;             // А..Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;             // Ѐ..Џ
+    return c;
+}
 
-std::string UpperText(std::string_view text) {
+std::string MapLetters(std::string_view text, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            out.push_back(byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 0x20) : static_cast<char>(byte));
+            out.push_back(static_cast<char>(map(byte)));
             ++i;
             continue;
         }
-        engine::Utf8::Append(out, UpperOf(engine::Utf8::Next(text, i)));
+        engine::Utf8::Append(out, map(engine::Utf8::Next(text, i)));
     }
     return out;
 }
+
+} // namespace
+
+std::string LowerText(std::string_view text) { return MapLetters(text, LowerOf); }
+
+std::string UpperText(std::string_view text) { return MapLetters(text, UpperOf); }
 
 void LanguageManager::Awake() { instance = this; }
 

@@ -79,5 +79,6 @@ private:
 // Upper case for the scripts of the tables (Latin with its accents, Greek, Cyrillic); other
 // characters are kept.
 std::string UpperText(std::string_view text);
+std::string LowerText(std::string_view text);
 
 } // namespace Korvan

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameText.h"
+#include "game/localization/LanguageManager.h"
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/localization/TextLanguageSetter.h"
@@ -133,7 +133,7 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
         if (SceneManager::instance) SceneManager::instance->StartGame();
     });
     SceneObject& label = Node(scene, play, "Label", Stretched());
-    Label(label, GameText("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    Label(label, LanguageManager::Text("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
     // The chosen language is known only once the records have loaded.
     label.AddComponent<TextLanguageSetter>()->key = "tapToPlay";
 
@@ -166,7 +166,7 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
 
 engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char* name, float anchorX) {
     SceneObject& prompt = Node(scene, parent, name, Anchored({anchorX, 0.5f}, {0, -200}, {400, 110}));
-    engine::Text* text = Label(prompt, GameText("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    engine::Text* text = Label(prompt, LanguageManager::Text("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
     SceneObject& ripple = Node(scene, prompt, "Ripple", Anchored({0.5f, 0.5f}, {0, -98}, {84, 84}));
     auto* image = ripple.AddComponent<engine::Image>();
     image->sprite = SceneArt::TapRippleSprite();
