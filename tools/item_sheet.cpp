@@ -25,39 +25,16 @@
 #include "game/items/ItemCatalogue.h"
 #include "game/items/ItemManager.h"
 
+#include "testing/PixelFont.h"
+
 namespace {
 
 using namespace engine;
 
-// 3x5 capitals and digits, rows top to bottom.
-const std::map<char, const char*>& Glyphs() {
-    static const std::map<char, const char*> glyphs = {
-        {'A', "010101111101101"}, {'B', "110101110101110"}, {'C', "011100100100011"}, {'D', "110101101101110"},
-        {'E', "111100110100111"}, {'F', "111100110100100"}, {'G', "011100101101011"}, {'H', "101101111101101"},
-        {'I', "111010010010111"}, {'J', "001001001101010"}, {'K', "101101110101101"}, {'L', "100100100100111"},
-        {'M', "101111111101101"}, {'N', "110101101101101"}, {'O', "010101101101010"}, {'P', "110101110100100"},
-        {'Q', "010101101110011"}, {'R', "110101110101101"}, {'S', "011100010001110"}, {'T', "111010010010010"},
-        {'U', "101101101101111"}, {'V', "101101101101010"}, {'W', "101101111111101"}, {'X', "101101010101101"},
-        {'Y', "101101010010010"}, {'Z', "111001010100111"}, {'0', "111101101101111"}, {'1', "010110010010111"},
-        {'2', "110001010100111"}, {'3', "110001010001110"}, {'4', "101101111001001"}, {'5', "111100110001110"},
-        {'6', "011100111101111"}, {'7', "111001010010010"}, {'8', "111101111101111"}, {'9', "111101111001110"}};
-    return glyphs;
-}
 
 void DrawLabel(DrawList& list, Vector2 centreTop, const std::string& text, float pixel, Color color) {
-    float x = centreTop.x - static_cast<float>(text.size()) * pixel * 2.0f;
-    for (char raw : text) {
-        const char c = static_cast<char>(raw >= 'a' && raw <= 'z' ? raw - 32 : raw);
-        if (auto it = Glyphs().find(c); it != Glyphs().end())
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 3; ++col)
-                    if (it->second[row * 3 + col] == '1') {
-                        const float px = x + static_cast<float>(col) * pixel;
-                        const float py = centreTop.y - static_cast<float>(row + 1) * pixel;
-                        list.AddScreenRect({px, py}, {px + pixel, py + pixel}, color);
-                    }
-        x += pixel * 4.0f;
-    }
+    const Vector2 topLeft{centreTop.x - rrtest::PixelTextWidth(text, pixel) * 0.5f, centreTop.y};
+    rrtest::DrawPixelText(list, topLeft, text, pixel, color);
 }
 
 void Mark(DrawList& list, Vector2 at, float size, Color color) {

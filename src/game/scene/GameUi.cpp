@@ -1,3 +1,4 @@
+#include "game/scene/UiText.h"
 #include "game/scene/GameUi.h"
 
 #include <string>
@@ -64,28 +65,15 @@ engine::Image* Panel(SceneObject& object, Color color, float radius, Color shado
     return image;
 }
 
-engine::Text* Label(SceneObject& object, const std::string& text, float size, Align align, Color color, bool bold) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = align;
-    label->color = color;
-    label->raycastTarget = false;
-    label->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
-    label->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
-    if (bold) label->font = engine::FontLibrary::Shared().Bold();
-    return label;
-}
-
 void BuildScore(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
     SceneObject& group = Node(scene, canvas, "Score", Stretched());
     ui.scoreGroup = group.AddComponent<engine::CanvasGroup>();
     ui.scoreGroup->alpha = 0.0f;
     ui.scoreGroup->blocksRaycasts = false;
     SceneObject& points = Node(scene, group, "Points", Anchored({0, 1}, {44, -34}, {700, 70}, {0, 1}));
-    ui.pointsText = Label(points, "", 58.0f, Align::UpperLeft, SceneArt::Paper, true);
+    ui.pointsText = AddLabel(points, "", 58.0f, Align::UpperLeft, SceneArt::Paper, true);
     SceneObject& coins = Node(scene, group, "Coins", Anchored({0, 1}, {48, -104}, {700, 44}, {0, 1}));
-    ui.coinsText = Label(coins, "", 30.0f, Align::UpperLeft, Color::FromBytes(242, 178, 51), true);
+    ui.coinsText = AddLabel(coins, "", 30.0f, Align::UpperLeft, Color::FromBytes(242, 178, 51), true);
     group.SetActive(false);
 }
 
@@ -96,11 +84,11 @@ void BuildHeading(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
     SceneObject& title = Node(scene, heading, "Title", Anchored({0.5f, 1.0f}, {0, 0}, {900, 120}, {0.5f, 1.0f}));
-    Label(title, "RONIN RUSH", 104.0f, Align::UpperCenter, SceneArt::Paper, true);
+    AddLabel(title, "RONIN RUSH", 104.0f, Align::UpperCenter, SceneArt::Paper, true);
     SceneObject& band = Node(scene, heading, "Band", Anchored({0.5f, 1.0f}, {0, -126}, {450, 54}, {0.5f, 1.0f}));
     Panel(band, SceneArt::Accent, 6.0f, Color(0, 0, 0, 0.45f));
     SceneObject& subtitle = Node(scene, band, "Subtitle", Stretched());
-    Label(subtitle, "NIGHT SENTINEL", 38.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    AddLabel(subtitle, "NIGHT SENTINEL", 38.0f, Align::MiddleCenter, SceneArt::Paper, true);
 
     ui.heading = heading.AddComponent<engine::Animator>();
     AnimatorClip start("headingStart");
@@ -133,7 +121,7 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
         if (SceneManager::instance) SceneManager::instance->StartGame();
     });
     SceneObject& label = Node(scene, play, "Label", Stretched());
-    Label(label, LanguageManager::Text("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    AddLabel(label, LanguageManager::Text("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
     // The chosen language is known only once the records have loaded.
     label.AddComponent<TextLanguageSetter>()->key = "tapToPlay";
 
@@ -166,7 +154,7 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
 
 engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char* name, float anchorX) {
     SceneObject& prompt = Node(scene, parent, name, Anchored({anchorX, 0.5f}, {0, -200}, {400, 110}));
-    engine::Text* text = Label(prompt, LanguageManager::Text("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    engine::Text* text = AddLabel(prompt, LanguageManager::Text("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
     SceneObject& ripple = Node(scene, prompt, "Ripple", Anchored({0.5f, 0.5f}, {0, -98}, {84, 84}));
     auto* image = ripple.AddComponent<engine::Image>();
     image->sprite = SceneArt::TapRippleSprite();
@@ -214,7 +202,7 @@ Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
         Figure(scene, step1, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistIdle", SceneArt::Paper);
         Figure(scene, step1, "Enemy", {150.0f * side, floor}, -1.2f * side, "FistRun", SceneArt::Ink);
         SceneObject& arrow = Node(scene, step1, "Arrow", Anchored({0.5f, 0.5f}, {50.0f * side, 70}, {120, 40}));
-        Label(arrow, side > 0 ? "<<" : ">>", 40.0f, Align::MiddleCenter, SceneArt::Accent, true);
+        AddLabel(arrow, side > 0 ? "<<" : ">>", 40.0f, Align::MiddleCenter, SceneArt::Accent, true);
         SceneObject& step2 = Node(scene, panel, "Step2", Stretched());
         Figure(scene, step2, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistAttack1", SceneArt::Paper);
         SceneObject& ripple = Node(scene, step2, "Tap", Anchored({0.5f, 0.5f}, {150.0f * side, 10}, {110, 110}));

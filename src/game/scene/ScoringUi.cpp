@@ -1,3 +1,4 @@
+#include "game/scene/UiText.h"
 #include "game/scene/ScoringUi.h"
 
 #include <algorithm>
@@ -170,19 +171,6 @@ engine::Image* Pill(SceneObject& object, Color color, float radius) {
     return image;
 }
 
-engine::Text* Label(SceneObject& object, const std::string& text, float size, Align align, Color color, bool bold) {
-    auto* label = object.AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = align;
-    label->color = color;
-    label->raycastTarget = false;
-    label->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
-    label->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
-    if (bold) label->font = engine::FontLibrary::Shared().Bold();
-    return label;
-}
-
 // The label is filled from the language table when it first shows.
 void Localize(SceneObject& object, const char* key) { object.AddComponent<TextLanguageSetter>()->key = key; }
 
@@ -264,9 +252,9 @@ void BuildCombo(engine::Scene& scene, SceneObject& canvas, MonetizationManager& 
     SceneObject& combo = Node(scene, canvas, "Combo", {0.0f, 1.0f}, {46.0f, -178.0f}, {520.0f, 60.0f}, {0.0f, 0.5f});
     SceneObject& shadow = Fill(scene, combo, "Shadow");
     shadow.SetLocalPosition({3.0f, -4.0f, 0.0f});
-    engine::Text* shadowText = Label(shadow, "", 44.0f, Align::MiddleLeft, Color(0.05f, 0.02f, 0.1f, 0.7f), true);
+    engine::Text* shadowText = AddLabel(shadow, "", 44.0f, Align::MiddleLeft, Color(0.05f, 0.02f, 0.1f, 0.7f), true);
     SceneObject& label = Fill(scene, combo, "Label");
-    engine::Text* labelText = Label(label, "", 44.0f, Align::MiddleLeft, Gold, true);
+    engine::Text* labelText = AddLabel(label, "", 44.0f, Align::MiddleLeft, Gold, true);
     label.SetActive(false);
     shadow.SetActive(false);
     auto* punch = combo.AddComponent<ComboPunch>();
@@ -283,7 +271,7 @@ void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager&
     engine::Image* headerBack = Pill(header, PaperPill, HeaderHeight * 0.5f);
     headerBack->outlineWidth = 3.0f;
     headerBack->outlineColor = SceneArt::Accent;
-    engine::Text* headerText = Label(header, "", 28.0f, Align::MiddleCenter, Color::Black(), true);
+    engine::Text* headerText = AddLabel(header, "", 28.0f, Align::MiddleCenter, Color::Black(), true);
     missions.missionTexts[MissionManager::missionCount] = headerText;
     auto* headerLook = header.AddComponent<RowLook>();
     headerLook->text = headerText;
@@ -296,7 +284,7 @@ void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager&
         SceneObject& row = Node(scene, panel, "Row" + std::to_string(i), {0.5f, 1.0f}, {0.0f, y}, {RowWidth, RowHeight}, {0.5f, 1.0f});
         missions.missionCanvases[at] = Group(row, 0.0f);
         engine::Image* back = Pill(row, PaperPill, 12.0f);
-        engine::Text* text = Label(row, "", 24.0f, Align::MiddleCenter, Color::Black(), false);
+        engine::Text* text = AddLabel(row, "", 24.0f, Align::MiddleCenter, Color::Black(), false);
         missions.missionTexts[at] = text;
         auto* look = row.AddComponent<RowLook>();
         look->text = text;
@@ -317,7 +305,7 @@ void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager&
             if (MissionManager::instance) MissionManager::instance->BuyMission(i);
         });
         SceneObject& skipLabel = Fill(scene, skip, "Label");
-        Label(skipLabel, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, true);
+        AddLabel(skipLabel, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, true);
         Localize(skipLabel, "skipMission");
         missions.missionColliders[at] = &skip;
         skip.SetActive(false);
@@ -328,7 +316,7 @@ void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager&
     missions.skipCanvas = Group(hint, 0.0f);
     Pill(hint, NightPill, 10.0f);
     SceneObject& hintText = Fill(scene, hint, "Text");
-    Label(hintText, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, false);
+    AddLabel(hintText, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, false);
     Localize(hintText, "skipMissionHint");
 }
 
@@ -345,7 +333,7 @@ void BuildItemPanel(engine::Scene& scene, SceneObject& menus, MonetizationManage
     iconImage->raycastTarget = false;
 
     SceneObject& notReady = Node(scene, panel, "NotReady", {0.5f, 0.0f}, {0.0f, 26.0f}, {270.0f, 70.0f}, {0.5f, 0.0f});
-    engine::Text* notReadyText = Label(notReady, "", 24.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    engine::Text* notReadyText = AddLabel(notReady, "", 24.0f, Align::MiddleCenter, SceneArt::Paper, true);
     notReadyText->horizontalOverflow = engine::Text::HorizontalOverflow::Wrap;
 
     SceneObject& claim = Node(scene, panel, "Claim", {0.5f, 0.0f}, {0.0f, 18.0f}, {250.0f, 78.0f}, {0.5f, 0.0f});
@@ -362,7 +350,7 @@ void BuildItemPanel(engine::Scene& scene, SceneObject& menus, MonetizationManage
         if (MonetizationManager::instance) MonetizationManager::instance->OnClaimWithCoinPressed();
     });
     SceneObject& claimLabel = Fill(scene, claim, "Label");
-    Label(claimLabel, "", 22.0f, Align::MiddleCenter, Color::FromBytes(60, 30, 6), true);
+    AddLabel(claimLabel, "", 22.0f, Align::MiddleCenter, Color::FromBytes(60, 30, 6), true);
     Localize(claimLabel, "getRandomItem");
     claim.SetActive(false);
 
@@ -379,7 +367,7 @@ SceneObject& BuildStatisticsPanel(engine::Scene& scene, SceneObject& menus, Stat
     back->outlineColor = Color(1, 1, 1, 0.2f);
     back->shadowColor = Color(0, 0, 0, 0.5f);
     SceneObject& title = Node(scene, panel, "Title", {0.5f, 1.0f}, {0.0f, -18.0f}, {StatRowWidth, 50.0f}, {0.5f, 1.0f});
-    Label(title, "", 36.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    AddLabel(title, "", 36.0f, Align::MiddleCenter, SceneArt::Paper, true);
     Localize(title, "statistics");
     SceneObject& list = Node(scene, panel, "List", {0.5f, 1.0f}, {0.0f, -80.0f}, {StatRowWidth, StatRowHeight}, {0.5f, 1.0f});
     list.AddComponent<RowStack>()->rowHeight = StatRowHeight;
@@ -398,9 +386,9 @@ void BuildStatRow(SceneObject& root) {
     auto* row = root.AddComponent<StatContainer>();
     row->bg = Pill(root, Color::Clear(), 8.0f);
     SceneObject& label = Node(scene, root, "Label", {0.0f, 0.5f}, {18.0f, 0.0f}, {StatRowWidth * 0.65f, StatRowHeight}, {0.0f, 0.5f});
-    row->descriptionText = Label(label, "", 24.0f, Align::MiddleLeft, SceneArt::Paper, false);
+    row->descriptionText = AddLabel(label, "", 24.0f, Align::MiddleLeft, SceneArt::Paper, false);
     SceneObject& value = Node(scene, root, "Value", {1.0f, 0.5f}, {-18.0f, 0.0f}, {StatRowWidth * 0.45f, StatRowHeight}, {1.0f, 0.5f});
-    row->valueText = Label(value, "", 24.0f, Align::MiddleRight, Gold, true);
+    row->valueText = AddLabel(value, "", 24.0f, Align::MiddleRight, Gold, true);
     root.SetActive(false);
 }
 

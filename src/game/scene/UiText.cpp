@@ -1,6 +1,7 @@
 #include "game/scene/UiText.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -26,6 +27,20 @@ bool ImageShown(const engine::Image* image) { return image && image->Object().Ac
 
 void SetImageColor(engine::Image* image, engine::Color color) {
     if (image) image->color = color;
+}
+
+engine::Text* AddLabel(engine::SceneObject& object, const std::string& text, float size,
+                       engine::Text::Alignment align, engine::Color color, bool bold) {
+    auto* label = object.AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = align;
+    label->color = color;
+    label->raycastTarget = false;
+    label->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+    label->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
+    if (bold) label->font = engine::FontLibrary::Shared().Bold();
+    return label;
 }
 
 } // namespace Korvan

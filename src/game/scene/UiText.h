@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
-class Text;
 class Image;
 class SceneObject;
 } // namespace engine
@@ -22,5 +22,10 @@ bool TextShown(const engine::Text* text);
 void ShowImage(engine::Image* image, bool shown);
 bool ImageShown(const engine::Image* image);
 void SetImageColor(engine::Image* image, engine::Color color);
+
+// A label of the game's screens on the object: no raycasts, free to overflow its rect, and the
+// bold font when asked.
+engine::Text* AddLabel(engine::SceneObject& object, const std::string& text, float size,
+                       engine::Text::Alignment align, engine::Color color, bool bold);
 
 } // namespace Korvan
