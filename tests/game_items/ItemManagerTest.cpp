@@ -271,7 +271,7 @@ TEST_F(ItemManagerTest, DuplicatesCountInTheStatisticsWhenTheyAreInTheScene) {
     ASSERT_NE(Korvan::StatManager::instance, nullptr);
     Items().GotItem(1, "dagger2", false);
     EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::DuplicateItemsWon), 5);
-    EXPECT_EQ(SaveLoadManager::instance->playerData.stats[ItemManager::DuplicateItemsStat], 5);
+    EXPECT_EQ(SaveLoadManager::instance->playerData.stats[Korvan::StatManager::DuplicateItemsWon], 5);
 }
 
 TEST_F(ItemManagerTest, ACoinGiftOpensThePanelAtOnceWithItsCoin) {

@@ -61,7 +61,6 @@ public:
     static constexpr const char* BeltStripePicture = "Items/BeltStripe";
     static constexpr float HeldTwoHandedX = 0.003f;
     static constexpr float HeldTwoHandedAngle = -2.55f;
-    static constexpr int DuplicateItemsStat = 12;
 
     // Scene references.
     engine::SkeletonAnimation* skeleton = nullptr;
