@@ -115,6 +115,25 @@ TEST_F(NpcTest, DyingTwiceChangesNothing) {
     EXPECT_EQ(Npcs().rightNpcs.Count(), 1);
 }
 
+class DemoBodiesTest : public FightTest {};
+
+TEST_F(DemoBodiesTest, BodiesOfTheMenusDemoFightFadeOutInsteadOfPilingUp) {
+    // The camera stands still behind the start screen, so the demo's dead never leave the view.
+    BootReturning();
+    h->Advance(120.0f);
+    ASSERT_EQ(Scene().currentState, SceneManager::State::trainArrived);
+    int bodies = 0;
+    for (int i = 0; i < Npcs().PoolTotal(); ++i) {
+        const Npc* npc = Npcs().At(i);
+        if (npc->currentState == NState::Falling || npc->currentState == NState::Dead) {
+            ++bodies;
+            EXPECT_LT(engine::Time::CurrentTimeExact() - npc->fallStartTime, Npc::BodyRestSeconds + Npc::BodyFadeSeconds + 0.1);
+        }
+    }
+    EXPECT_LT(bodies, 15);
+    EXPECT_GT(Npcs().npcPool.Count(), NpcManager::poolSize / 2);
+}
+
 TEST_F(NpcTest, TheKillingStrikeThrowsTheFighterWithAHitVectorOfTheEnemysWeapon) {
     Npc* enemy = Place(-1, 0.3f);
     h->Step();

@@ -261,7 +261,8 @@ void Npc::Update() {
         p.z += (-2.0f - p.z) * engine::Mathf::Clamp01(dt * 10.0f);
         Object().SetPosition(p);
         FadeMarker();
-        CanReset();
+        FadeRestingBody();
+        if (currentState == State::Falling) CanReset();
         break;
     }
     case State::Dead:
@@ -353,6 +354,7 @@ void Npc::Die(engine::Vector2 hitVector) {
         ragdoll->SetRootVelocity({r * hitVector.x * s, r * hitVector.y});
     }
     ragdollApplied = true;
+    fallStartTime = engine::Time::CurrentTimeExact();
     ReattachBlood(blood, bloodTransform);
     ReattachBlood(bloodBurst, bloodBurstTransform);
     ChangeState(State::Falling);
@@ -450,6 +452,20 @@ void Npc::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey&
             }
         }
     }
+}
+
+void Npc::FadeRestingBody() {
+    // With the camera standing still (the menus' demo fight) bodies would never leave the view,
+    // pile up on the roof and use up the pool: after a while one fades out and goes back.
+    if (dontReset || !skeletonAnimation) return;
+    const double lying = engine::Time::CurrentTimeExact() - fallStartTime - BodyRestSeconds;
+    if (lying <= 0.0) return;
+    if (lying >= BodyFadeSeconds) {
+        Reset();
+        return;
+    }
+    const float alpha = 1.0f - static_cast<float>(lying / BodyFadeSeconds);
+    SetTint(skeletonAnimation->color.WithAlpha(skeletonAnimation->color.a * alpha));
 }
 
 void Npc::CanReset() {

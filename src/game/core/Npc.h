@@ -37,6 +37,9 @@ public:
     static constexpr float StrikingHitDistance = 1.0f;
     static constexpr float BlockSlideDistance = 1.8f;
     static constexpr float BlockSlideTime = 0.1f;
+    // A body still in view this long after its death fades out over BodyFadeSeconds and is pooled.
+    static constexpr double BodyRestSeconds = 6.0;
+    static constexpr double BodyFadeSeconds = 1.0;
 
     State currentState = State::Deactive;
     int side = 1;
@@ -52,6 +55,7 @@ public:
     float slideTarget = 0.0f;
     float slideSpeed = 0.0f;
     double waitEndTime = 0.0;
+    double fallStartTime = 0.0; // when the ragdoll death began
     engine::Vector2 playerImpactVector;
     bool ragdollApplied = false;
     bool dontReset = false;
@@ -101,6 +105,7 @@ public:
     bool CanBeHit() const;
     bool CanHit() const;
     void CanReset();
+    void FadeRestingBody();
     void Reset();
     void SetTint(engine::Color color);
     void ClearTint();
