@@ -71,8 +71,8 @@ void BM_CatalogueWithoutPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueWithoutPictures)->Unit(benchmark::kMillisecond);
 
-void BM_ItemPictures(benchmark::State& state) {
-    Setup();
+// Game paths of every weapon and hat picture of the catalogue.
+std::vector<std::string> ItemPicturePaths() {
     engine::MemoryStore store;
     Korvan::ItemCatalogue names;
     std::string error;
@@ -80,6 +80,12 @@ void BM_ItemPictures(benchmark::State& state) {
     std::vector<std::string> paths;
     for (const auto* weapon : names.weaponsById.InOrder()) paths.push_back(Korvan::ItemCatalogue::WeaponPicturePrefix + weapon->id);
     for (const auto* hat : names.hatsById.InOrder()) paths.push_back(Korvan::ItemCatalogue::HatPicturePrefix + hat->id);
+    return paths;
+}
+
+void BM_ItemPictures(benchmark::State& state) {
+    Setup();
+    const std::vector<std::string> paths = ItemPicturePaths();
     for (auto _ : state) {
         ColdCaches();
         for (const auto& path : paths) benchmark::DoNotOptimize(engine::VectorPicture::Load(path));
@@ -91,13 +97,7 @@ BENCHMARK(BM_ItemPictures)->Unit(benchmark::kMillisecond);
 // Reading the picture files alone (no parsing, no drawing).
 void BM_ItemPictureFiles(benchmark::State& state) {
     Setup();
-    engine::MemoryStore store;
-    Korvan::ItemCatalogue names;
-    std::string error;
-    names.LoadResource(Services(store, false), error);
-    std::vector<std::string> paths;
-    for (const auto* weapon : names.weaponsById.InOrder()) paths.push_back(Korvan::ItemCatalogue::WeaponPicturePrefix + weapon->id);
-    for (const auto* hat : names.hatsById.InOrder()) paths.push_back(Korvan::ItemCatalogue::HatPicturePrefix + hat->id);
+    const std::vector<std::string> paths = ItemPicturePaths();
     for (auto _ : state) {
         ColdCaches();
         for (const auto& path : paths) benchmark::DoNotOptimize(engine::Resources::LoadText(path));

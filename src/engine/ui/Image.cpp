@@ -100,17 +100,11 @@ void Image::Populate(UiMesh& mesh, const UiNode& node) {
     const float border = std::clamp(outlineWidth, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
     const float soft = std::max(shadowSoftness, 0.0f);
 
-    // The outlines change only with the rect and the shape's settings.
     Outlines& o = outlines;
-    if (!o.valid || o.lo != lo || o.hi != hi || o.radius != radius || o.border != border || o.soft != soft ||
-        o.segments != segments) {
+    const OutlineShape shape{lo, hi, radius, border, soft, segments};
+    if (!o.valid || !(o.shape == shape)) {
         o.valid = true;
-        o.lo = lo;
-        o.hi = hi;
-        o.radius = radius;
-        o.border = border;
-        o.soft = soft;
-        o.segments = segments;
+        o.shape = shape;
         const Vector2 innerLo = lo + Vector2{border, border};
         const Vector2 innerHi = hi - Vector2{border, border};
         o.innerValid = innerHi.x > innerLo.x && innerHi.y > innerLo.y;

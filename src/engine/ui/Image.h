@@ -39,11 +39,16 @@ public:
     void Populate(UiMesh& mesh, const UiNode& node) override;
 
 private:
-    struct Outlines {
-        bool valid = false;
+    // What the outlines are made from; they are rebuilt only when it changes.
+    struct OutlineShape {
         Vector2 lo, hi;
         float radius = 0, border = 0, soft = 0;
         int segments = 0;
+        bool operator==(const OutlineShape&) const = default;
+    };
+    struct Outlines {
+        bool valid = false;
+        OutlineShape shape;
         bool innerValid = false;
         std::vector<Vector2> inner, outer, shadow;
     };
