@@ -3,10 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/SceneObject.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
-#include "game/core/RunTally.h"
+#include "game/scoring/RunTally.h"
 #include "game/core/SceneManager.h"
 #include "game/scene/GameScene.h"
 #include "testing/Harness.h"

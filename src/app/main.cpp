@@ -14,7 +14,10 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/store/SqliteStore.h"
-#include "engine/ui/gallery/UiGallery.h"
+#include "LogFilter.h"
+#include "gallery/UiGallery.h"
+#include "game/core/AutoPlay.h"
+#include "game/core/RunSummary.h"
 #include "game/items/ItemManager.h"
 #include "game/scene/GameScene.h"
 
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Korvan::DisableDebugLogsInRelease();
+    app::DisableDebugLogsInRelease();
 
     const std::filesystem::path dataFolder = engine::ResolveDataFolder(options.dataDir);
     std::error_code ec;

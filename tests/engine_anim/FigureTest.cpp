@@ -11,9 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Settings.h"
 #include "engine/runtime/Engine.h"
-#include "engine/store/MemoryStore.h"
+#include "testing/EngineHarness.h"
 
 namespace {
 
@@ -32,16 +31,13 @@ protected:
 };
 
 struct FigureFixture : ::testing::Test {
-    MemoryStore store;
-    Settings settings;
-    std::unique_ptr<Engine> engine;
+    rrtest::EngineHarness h;
     SkeletonAnimation* figure = nullptr;
     BoneFollower* follower = nullptr;
     Log log;
 
     void SetUp() override {
-        engine = std::make_unique<Engine>(Engine::Options{.headless = true}, store, settings);
-        engine->LoadScene([this](Scene& scene) {
+        h.Boot([this](Scene& scene) {
             SceneObject& body = scene.CreateObject("Figure");
             body.SetLocalPosition({10, 0, 2});
             body.AddComponent<FrameMarker>(log);
@@ -53,10 +49,10 @@ struct FigureFixture : ::testing::Test {
         });
     }
     void TearDown() override {
-        engine.reset();
+        h.Shutdown();
         Time::SetTimeScale(1.0f);
     }
-    void Step(float seconds = 1.0f / 60.0f) { engine->Step(seconds); }
+    void Step(float seconds = 1.0f / 60.0f) { h.GetEngine().Step(seconds); }
 };
 
 TEST_F(FigureFixture, EventsArriveInTheAnimationStepOfTheFrame) {
@@ -64,7 +60,7 @@ TEST_F(FigureFixture, EventsArriveInTheAnimationStepOfTheFrame) {
     figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { log.push_back("event:" + e.name); });
     Step(0.3f);
     EXPECT_EQ(log, (Log{"update", "event:start", "event:a", "late"}));
-    EXPECT_EQ(engine->Animation().FigureCount(), 1);
+    EXPECT_EQ(h.GetEngine().Animation().FigureCount(), 1);
 }
 
 TEST_F(FigureFixture, SubscribingWorksWhileDisabledAndUnsubscribingStops) {
@@ -141,10 +137,10 @@ TEST_F(FigureFixture, FollowerMovesWithTheFigureObject) {
 }
 
 TEST_F(FigureFixture, DestroyedFigureReleasesItsFollowers) {
-    engine->GetScene().Destroy(figure->Object());
+    h.GetEngine().GetScene().Destroy(figure->Object());
     Step();
     EXPECT_EQ(follower->skeletonAnimation, nullptr);
-    EXPECT_EQ(engine->Animation().FigureCount(), 0);
+    EXPECT_EQ(h.GetEngine().Animation().FigureCount(), 0);
     Step(); // the follower carries on without a figure
     EXPECT_FALSE(follower->Valid());
 }

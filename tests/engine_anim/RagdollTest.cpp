@@ -12,24 +12,20 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Settings.h"
 #include "engine/runtime/Engine.h"
-#include "engine/store/MemoryStore.h"
+#include "testing/EngineHarness.h"
 
 namespace {
 
 using namespace engine;
 
 struct RagdollFixture : ::testing::Test {
-    MemoryStore store;
-    Settings settings;
-    std::unique_ptr<Engine> engine;
+    rrtest::EngineHarness h;
     SkeletonAnimation* figure = nullptr;
     SkeletonRagdoll* ragdoll = nullptr;
 
     void SetUp() override {
-        engine = std::make_unique<Engine>(Engine::Options{.headless = true}, store, settings);
-        engine->LoadScene([this](Scene& scene) {
+        h.Boot([this](Scene& scene) {
             SceneObject& body = scene.CreateObject("Figure");
             body.SetLocalPosition({5, 0, -1});
             figure = body.AddComponent<SkeletonAnimation>();
@@ -40,19 +36,19 @@ struct RagdollFixture : ::testing::Test {
         Step(0.5f);
     }
     void TearDown() override {
-        engine.reset();
+        h.Shutdown();
         Time::SetTimeScale(1.0f);
     }
-    void Step(float seconds = 1.0f / 60.0f) { engine->Step(seconds); }
+    void Step(float seconds = 1.0f / 60.0f) { h.GetEngine().Step(seconds); }
     Vector2 World(std::string_view bone) { return figure->BoneWorldPosition(bone).XY(); }
 };
 
 TEST_F(RagdollFixture, RemovingWithoutApplyingIsReportedAndChangesNothing) {
-    const int bodies = engine->Physics().BodyCount();
+    const int bodies = h.GetEngine().Physics().BodyCount();
     EXPECT_FALSE(ragdoll->Remove());
     EXPECT_FALSE(ragdoll->IsActive());
     EXPECT_EQ(ragdoll->RootBody(), nullptr);
-    EXPECT_EQ(engine->Physics().BodyCount(), bodies);
+    EXPECT_EQ(h.GetEngine().Physics().BodyCount(), bodies);
 }
 
 TEST_F(RagdollFixture, ApplyStartsFromThePoseWithoutAJump) {
@@ -70,11 +66,11 @@ TEST_F(RagdollFixture, ApplyStartsFromThePoseWithoutAJump) {
 }
 
 TEST_F(RagdollFixture, BodiesCarryTheFigureAndRemoveBringsTheAnimationBack) {
-    const int bodies = engine->Physics().BodyCount();
+    const int bodies = h.GetEngine().Physics().BodyCount();
     const Vector2 handBefore = World("hand");
     ASSERT_TRUE(ragdoll->Apply());
     EXPECT_FALSE(ragdoll->Apply()) << "already a ragdoll";
-    EXPECT_EQ(engine->Physics().BodyCount(), bodies + 3);
+    EXPECT_EQ(h.GetEngine().Physics().BodyCount(), bodies + 3);
     ASSERT_NE(ragdoll->RootBody(), nullptr);
     ragdoll->SetRootVelocity({6.0f, 4.0f});
     for (int i = 0; i < 15; ++i) Step();
@@ -88,7 +84,7 @@ TEST_F(RagdollFixture, BodiesCarryTheFigureAndRemoveBringsTheAnimationBack) {
     ragdoll->SetMix(0.0f);
     ASSERT_TRUE(ragdoll->Remove());
     EXPECT_FALSE(ragdoll->IsActive());
-    EXPECT_EQ(engine->Physics().BodyCount(), bodies);
+    EXPECT_EQ(h.GetEngine().Physics().BodyCount(), bodies);
     Step(0.0f);
     EXPECT_NEAR(World("hand").x, handBefore.x, 1e-3f) << "back in the animated pose";
     EXPECT_NEAR(World("hand").y, handBefore.y, 1e-3f);
@@ -133,15 +129,12 @@ TEST_F(RagdollFixture, TimeScaleZeroHoldsTheBodies) {
 
 // The thin physics layer itself.
 struct BodyFixture : ::testing::Test {
-    MemoryStore store;
-    Settings settings;
-    std::unique_ptr<Engine> engine;
+    rrtest::EngineHarness h;
     Rigidbody2D* weapon = nullptr;
     Collider2D* ground = nullptr;
 
     void SetUp() override {
-        engine = std::make_unique<Engine>(Engine::Options{.headless = true}, store, settings);
-        engine->LoadScene([this](Scene& scene) {
+        h.Boot([this](Scene& scene) {
             SceneObject& floor = scene.CreateObject("Ground");
             floor.SetLocalPosition({0, -0.5f, 0});
             ground = floor.AddComponent<Collider2D>();
@@ -156,7 +149,7 @@ struct BodyFixture : ::testing::Test {
         });
     }
     void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60.0f) engine->Step(1.0f / 60.0f);
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) h.GetEngine().Step(1.0f / 60.0f);
     }
 };
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "FightFixture.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/RRNSBot.h"
-#include "game/core/RunTally.h"
+#include "game/scoring/RunTally.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/TutorialManager.h"
 

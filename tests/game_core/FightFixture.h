@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
@@ -40,18 +41,10 @@ protected:
     void StartQuietRun() {
         BootReturning();
         h->Advance(1.0f);
-        Scene().StartGame();
-        Npcs().paused = true;
-        h->Advance(0.6f);
-        ASSERT_TRUE(Scene().inputStarted);
-        ClearEnemies();
+        ASSERT_TRUE(h->StartQuietRun());
     }
     // Kills every listed enemy and waits until their bodies have gone back to the pool.
-    void ClearEnemies() {
-        Npcs().KillAll({0.0f, 10.0f}, {0.0f, 0.0f}, nullptr);
-        h->AdvanceUntil([this] { return Npcs().npcPool.Count() == NpcManager::poolSize; }, 5.0f);
-        ASSERT_EQ(Npcs().npcPool.Count(), NpcManager::poolSize);
-    }
+    void ClearEnemies() { ASSERT_TRUE(h->ClearEnemies()); }
     // An enemy standing dist units from the fighter on side, running at speed.
     Npc* Place(int side, float dist, float speed = 0.0f, int type = 0) {
         Npc* npc = Npcs().SpawnEnemy(side, 3.0f, speed, type);

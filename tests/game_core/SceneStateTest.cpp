@@ -5,7 +5,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 #include "game/items/StatManager.h"
 #include "game/story/StoryManager.h"
 #include "FightFixture.h"

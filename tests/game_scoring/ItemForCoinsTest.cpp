@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemSetup.h"

@@ -9,8 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/CharacterManager.h"
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
@@ -43,22 +44,13 @@ protected:
     // extraPlayerFields: more JSON fields of the player record, such as R"("coins":150)".
     void Boot(const std::string& extraPlayerFields = "", const std::string& missionRecord = "", std::uint32_t seed = 1) {
         h = std::make_unique<rrtest::Harness>(seed);
-        std::string record = R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.7)";
-        if (!extraPlayerFields.empty()) record += "," + extraPlayerFields;
-        h->SetPlayerRecord(record + "}");
+        h->SetReturningPlayer(extraPlayerFields);
         if (!missionRecord.empty()) h->Store().SetString(Korvan::SaveLoadManager::MissionDataKey, missionRecord);
         h->Boot();
         h->Advance(1.0f);
     }
     // An endless run with input on, the demo's enemies gone and the spawner held back.
-    void StartQuietRun() {
-        Scene().StartGame();
-        Npcs().paused = true;
-        h->Advance(0.6f);
-        ASSERT_TRUE(Scene().inputStarted);
-        Npcs().KillAll({0.0f, 10.0f}, {0.0f, 0.0f}, nullptr);
-        ASSERT_TRUE(h->AdvanceUntil([this] { return Npcs().npcPool.Count() == NpcManager::poolSize; }, 5.0f));
-    }
+    void StartQuietRun() { ASSERT_TRUE(h->StartQuietRun()); }
     void BootAndStart(const std::string& extraPlayerFields = "", const std::string& missionRecord = "") {
         Boot(extraPlayerFields, missionRecord);
         StartQuietRun();

@@ -16,7 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CharacterManager.h"
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 #include "game/core/HitMarkers.h"
 #include "game/core/MenuManager.h"
 #include "game/core/NpcManager.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "game/scene/CameraRig.h"
+#include "engine/render/CameraRig.h"
 
 namespace engine {
 class SceneObject;
@@ -92,10 +92,10 @@ public:
     engine::Image* beltAltImage = nullptr;
     engine::Image* beltRadial = nullptr;
     engine::SceneObject* ui2 = nullptr;
-    CameraRig* cam = nullptr;
+    engine::CameraRig* cam = nullptr;
     engine::SceneObject* mainCamTransform = nullptr;
-    CameraShaker* shaker = nullptr;
-    ShakePreset shakePreset;
+    engine::CameraShaker* shaker = nullptr;
+    engine::ShakePreset shakePreset;
     engine::SceneObject* pauseButton = nullptr;
     std::array<ObjectRepeater*, 4> treeRepeaters{};
 

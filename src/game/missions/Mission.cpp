@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
 #include "game/core/AudioManager.h"
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 #include "game/items/ItemManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/scenery/WeatherManager.h"

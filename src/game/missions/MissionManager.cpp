@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"

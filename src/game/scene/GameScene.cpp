@@ -20,16 +20,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/AudioManager.h"
+#include "game/core/AutoPlay.h"
 #include "game/core/BotDriver.h"
 #include "game/core/CharacterManager.h"
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 #include "game/core/HitMarkers.h"
 #include "game/core/InputManager.h"
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/RRNSBot.h"
-#include "game/core/RunTally.h"
+#include "game/scoring/RunTally.h"
 #include "game/core/SceneManager.h"
 #include "game/core/WorldOrigin.h"
 #include "game/items/ItemSetup.h"
@@ -38,7 +39,7 @@
 #include "game/missions/MissionManager.h"
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
-#include "game/scene/CameraRig.h"
+#include "engine/render/CameraRig.h"
 #include "game/scene/GameUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
@@ -60,8 +61,6 @@ namespace {
 using engine::Color;
 using engine::SceneObject;
 using engine::Vector3;
-
-bool autoPlay = false;
 
 constexpr const char* FighterAnimations = "Animations/Fighter";
 constexpr float RoofY = CharacterManager::StandingY;
@@ -207,7 +206,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     managers.AddComponent<MissionManager>();
     managers.AddComponent<StatManager>();
     managers.AddComponent<LeaderboardsManager>();
-    if (autoPlay) {
+    if (AutoPlayEnabled()) {
         refs.botDriver = managers.AddComponent<BotDriver>();
         managers.AddComponent<RRNSBot>();
     }
@@ -221,12 +220,12 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
 void BuildCamera(engine::Scene& scene, Refs& refs) {
     SceneObject& rig = scene.CreateObject("CameraRig");
     rig.SetPosition({0.0f, RoofY + 1.1f, SceneManager::MenuCameraZ});
-    rig.AddComponent<CameraRig>()->baseHeight = 1.1f;
+    rig.AddComponent<engine::CameraRig>()->baseHeight = 1.1f;
     SceneObject& main = scene.CreateObject("MainCamera", &rig);
     auto* camera = main.AddComponent<engine::Camera>();
     camera->fieldOfView = 54.0f;
     camera->backgroundColor = SceneArt::SkyTop;
-    main.AddComponent<CameraShaker>();
+    main.AddComponent<engine::CameraShaker>();
     refs.cameraRig = &rig;
     refs.mainCamera = &main;
 
@@ -349,9 +348,6 @@ CharacterManager* BuildPlayer(engine::Scene& scene, SceneObject*& playerOut, Sce
 
 } // namespace
 
-void SetAutoPlay(bool enabled) { autoPlay = enabled; }
-bool AutoPlayEnabled() { return autoPlay; }
-
 const engine::Template& EnemyTemplate() {
     static const engine::Template enemy{"Enemy", BuildEnemy};
     return enemy;
@@ -360,12 +356,6 @@ const engine::Template& EnemyTemplate() {
 const engine::Template& StarTemplate() {
     static const engine::Template star{"Star", BuildStar};
     return star;
-}
-
-void DisableDebugLogsInRelease() {
-#ifdef NDEBUG
-    engine::Log::SetFilter(engine::Log::Level::Error);
-#endif
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -424,11 +414,11 @@ void BuildGameScene(engine::Scene& scene) {
     sm.beltAltImage = ui.beltAltImage;
     sm.beltRadial = ui.beltRadial;
     sm.ui2 = ui.menus;
-    sm.cam = refs.cameraRig->GetComponent<CameraRig>();
+    sm.cam = refs.cameraRig->GetComponent<engine::CameraRig>();
     sm.cam->target = chaser;
     sm.mainCamTransform = refs.mainCamera;
-    sm.shaker = refs.mainCamera->GetComponent<CameraShaker>();
-    sm.shakePreset = ShakePreset{0.32f, 0.2f, 26.0f, 1.4f};
+    sm.shaker = refs.mainCamera->GetComponent<engine::CameraShaker>();
+    sm.shakePreset = engine::ShakePreset{0.32f, 0.2f, 26.0f, 1.4f};
     sm.pauseButton = ui.pauseButton;
     for (int i = 0; i < 4; ++i)
         sm.treeRepeaters[static_cast<std::size_t>(i)] = refs.mover->Child(static_cast<std::size_t>(i))->GetComponent<ObjectRepeater>();
@@ -450,25 +440,6 @@ void BuildGameScene(engine::Scene& scene) {
     items.figureSortingOrder = fighter->skeletonAnimation->sortingOrder;
     const ItemSceneParts itemParts = AddItemSystems(scene, items);
     if (refs.botDriver) refs.botDriver->giftCloseButton = itemParts.giftCloseButton;
-}
-
-std::map<std::string, std::string> GameSummary() {
-    // The run still going counts with what it has so far.
-    long long kills = RunTally::kills;
-    int best = RunTally::bestScore;
-    if (SceneManager::instance && SceneManager::instance->RunInProgress()) {
-        if (NpcManager::instance) kills += NpcManager::instance->killCount;
-        if (SceneManager::instance->isEndless && EndlessManager::instance)
-            best = std::max(best, EndlessManager::instance->point);
-    }
-    std::map<std::string, std::string> summary{{"runs", std::to_string(RunTally::runs)},
-                                               {"kills", std::to_string(kills)},
-                                               {"best_score", std::to_string(best)}};
-    if (const NpcManager* npcs = NpcManager::instance) {
-        summary["pool_total"] = std::to_string(npcs->PoolTotal());
-        summary["pool_lost"] = std::to_string(npcs->LostCount());
-    }
-    return summary;
 }
 
 } // namespace Korvan

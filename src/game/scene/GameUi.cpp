@@ -1,4 +1,4 @@
-#include "game/scene/UiText.h"
+#include "engine/ui/UiText.h"
 #include "game/scene/GameUi.h"
 
 #include <string>
@@ -18,7 +18,7 @@
 #include "game/core/SceneManager.h"
 #include "game/localization/TextLanguageSetter.h"
 #include "game/scene/SceneArt.h"
-#include "game/scene/UiFigure.h"
+#include "engine/ui/UiFigure.h"
 #include "game/story/Tutorial.h"
 
 namespace Korvan {
@@ -170,11 +170,11 @@ engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char*
     return text;
 }
 
-UiFigure* Figure(engine::Scene& scene, SceneObject& parent, const char* name, Vector2 position, float scaleX,
+engine::UiFigure* Figure(engine::Scene& scene, SceneObject& parent, const char* name, Vector2 position, float scaleX,
                  const char* clip, Color color) {
     SceneObject& object = Node(scene, parent, name, Anchored({0.5f, 0.5f}, position, {60, 110}, {0.5f, 0.0f}));
     object.SetLocalScale({scaleX, 1.2f, 0.6f});
-    auto* figure = object.AddComponent<UiFigure>();
+    auto* figure = object.AddComponent<engine::UiFigure>();
     figure->unitsPerMeter = 52.0f;
     figure->startAnimation = clip;
     figure->color = color;

@@ -1,4 +1,4 @@
-#include "game/scene/UiText.h"
+#include "engine/ui/UiText.h"
 #include "game/scene/ScoringUi.h"
 
 #include <algorithm>

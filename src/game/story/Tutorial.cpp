@@ -10,7 +10,7 @@
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
 #include "game/localization/LanguageManager.h"
-#include "game/scene/UiFigure.h"
+#include "engine/ui/UiFigure.h"
 #include "game/story/TutorialManager.h"
 
 namespace Korvan {
@@ -30,14 +30,14 @@ void HidePrompts() {
     if (TutorialManager::instance) TutorialManager::instance->SetTapState(0, "");
 }
 
-void MoveFigureTowards(UiFigure* figure, float x, float speed) {
+void MoveFigureTowards(engine::UiFigure* figure, float x, float speed) {
     if (!figure) return;
     engine::Vector3 p = figure->Object().LocalPosition();
     p.x = engine::Mathf::MoveTowards(p.x, x, speed * engine::Time::UnscaledDeltaTime());
     figure->Object().SetLocalPosition(p);
 }
 
-void PlaceFigure(UiFigure* figure, float x) {
+void PlaceFigure(engine::UiFigure* figure, float x) {
     if (!figure) return;
     engine::Vector3 p = figure->Object().LocalPosition();
     p.x = x;

@@ -7,20 +7,20 @@
 namespace engine {
 class SceneObject;
 class CanvasGroup;
+class UiFigure;
 } // namespace engine
 
 namespace Korvan {
 
 class Npc;
-class UiFigure;
 
 class Tutorial : public engine::Component {
 public:
     static constexpr double SecondTapDelay = 0.4;
 
     int id = 0;
-    UiFigure* playerSkeleton = nullptr;
-    UiFigure* enemySkeleton = nullptr;
+    engine::UiFigure* playerSkeleton = nullptr;
+    engine::UiFigure* enemySkeleton = nullptr;
     engine::SceneObject* step1 = nullptr;
     engine::SceneObject* step2 = nullptr;
     engine::CanvasGroup* canvasGroup = nullptr;

@@ -3,7 +3,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/SceneManager.h"
 #include "game/persistence/SaveLoadManager.h"
-#include "game/scene/UiText.h"
+#include "engine/ui/UiText.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/story/Tutorial.h"
 

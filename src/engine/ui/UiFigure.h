@@ -11,20 +11,18 @@
 #include "engine/math/Color.h"
 
 namespace engine {
+
 class Skeleton;
 class AnimationState;
 class AnimationLibrary;
 class DrawList;
-} // namespace engine
 
-namespace Korvan {
-
-class UiFigure : public engine::Component {
+class UiFigure : public Component {
 public:
     std::string animationPath = "Animations/Fighter";
     // Canvas units per skeleton unit.
     float unitsPerMeter = 60.0f;
-    engine::Color color = engine::Color::White();
+    Color color = Color::White();
     // Played when the figure is made, if set.
     std::string startAnimation;
     bool startLoop = true;
@@ -44,11 +42,11 @@ protected:
     void OnDisable() override;
 
 private:
-    void Draw(engine::DrawList& list);
+    void Draw(DrawList& list);
 
-    std::unique_ptr<engine::Skeleton> skeleton;
-    std::unique_ptr<engine::AnimationState> state;
+    std::unique_ptr<Skeleton> skeleton;
+    std::unique_ptr<AnimationState> state;
     int passId = 0;
 };
 
-} // namespace Korvan
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/gallery/UiGallery.h"
+#include "gallery/UiGallery.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/core/EndlessManager.h"
+#include "game/scoring/EndlessManager.h"
 
 #include "game/core/SceneManager.h"
 #include "game/items/StatManager.h"

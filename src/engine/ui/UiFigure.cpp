@@ -1,4 +1,4 @@
-#include "game/scene/UiFigure.h"
+#include "engine/ui/UiFigure.h"
 
 #include <vector>
 
@@ -13,16 +13,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Korvan {
+namespace engine {
 
 UiFigure::UiFigure() = default;
 UiFigure::~UiFigure() = default;
 
 void UiFigure::Awake() {
-    auto library = engine::AnimationLibrary::Load(animationPath);
+    auto library = AnimationLibrary::Load(animationPath);
     if (!library || !library->skeleton) return;
-    skeleton = std::make_unique<engine::Skeleton>(library->skeleton);
-    state = std::make_unique<engine::AnimationState>(std::move(library));
+    skeleton = std::make_unique<Skeleton>(library->skeleton);
+    state = std::make_unique<AnimationState>(std::move(library));
     if (!startAnimation.empty()) state->SetAnimation(0, startAnimation, startLoop);
     state->Apply(*skeleton);
     skeleton->UpdateWorldTransform();
@@ -31,7 +31,7 @@ void UiFigure::Awake() {
 void UiFigure::OnEnable() {
     // The pass runs only when a frame is drawn, so headless runs pay nothing for it.
     if (GetScene().GetEngine())
-        passId = GetEngine().Render().AddScreenPass([this](engine::DrawList& list) { Draw(list); });
+        passId = GetEngine().Render().AddScreenPass([this](DrawList& list) { Draw(list); });
 }
 
 void UiFigure::OnDisable() {
@@ -47,32 +47,32 @@ std::string_view UiFigure::CurrentAnimation() const { return state ? state->Curr
 
 void UiFigure::Update() {
     if (!state) return;
-    state->Update(engine::Time::UnscaledDeltaTime());
+    state->Update(Time::UnscaledDeltaTime());
     state->Apply(*skeleton);
     skeleton->UpdateWorldTransform();
 }
 
-void UiFigure::Draw(engine::DrawList& list) {
-    const auto* rect = Object().GetComponent<engine::RectTransform>();
+void UiFigure::Draw(DrawList& list) {
+    const auto* rect = Object().GetComponent<RectTransform>();
     if (!skeleton || !rect || !Object().ActiveInHierarchy()) return;
-    const float alpha = engine::CanvasGroup::AlphaOf(Object());
+    const float alpha = CanvasGroup::AlphaOf(Object());
     if (alpha <= 0.0f) return;
-    const engine::UiNode node = rect->ComputeNode();
-    const engine::Affine2& a = node.toScreen;
+    const UiNode node = rect->ComputeNode();
+    const Affine2& a = node.toScreen;
     // Skeleton metres to canvas units, then the rect's own map to screen pixels.
-    engine::Matrix4 toScreen;
+    Matrix4 toScreen;
     toScreen.m[0][0] = a.a * unitsPerMeter;
     toScreen.m[1][0] = a.b * unitsPerMeter;
     toScreen.m[0][1] = a.c * unitsPerMeter;
     toScreen.m[1][1] = a.d * unitsPerMeter;
     toScreen.m[0][3] = a.tx;
     toScreen.m[1][3] = a.ty;
-    engine::SkeletonDrawSettings settings;
+    SkeletonDrawSettings settings;
     settings.toTarget = toScreen;
     settings.tint = color.WithAlpha(color.a * alpha);
-    std::vector<engine::DrawBatch> batches;
-    engine::BuildSkeletonBatches(*skeleton, settings, batches);
-    for (engine::DrawBatch& batch : batches) list.AddScreen(std::move(batch));
+    std::vector<DrawBatch> batches;
+    BuildSkeletonBatches(*skeleton, settings, batches);
+    for (DrawBatch& batch : batches) list.AddScreen(std::move(batch));
 }
 
-} // namespace Korvan
+} // namespace engine

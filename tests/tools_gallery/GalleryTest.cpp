@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "UiTestSupport.h"
+#include "../engine_ui/UiTestSupport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Animator.h"
@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/gallery/UiGallery.h"
+#include "gallery/UiGallery.h"
 
 namespace engine::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scene/CameraRig.h"
+#include "engine/render/CameraRig.h"
 
 #include <cmath>
 
@@ -6,12 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
-namespace Korvan {
+namespace engine {
 
-engine::Vector3 CameraRig::Goal() const {
-    engine::Vector3 goal = Object().Position();
+Vector3 CameraRig::Goal() const {
+    Vector3 goal = Object().Position();
     if (!target) return goal;
-    const engine::Vector3 t = target->Position();
+    const Vector3 t = target->Position();
     goal.x = t.x;
     goal.y = t.y + baseHeight + verticalOffset;
     return goal;
@@ -23,10 +23,10 @@ void CameraRig::Start() { SnapToTarget(); }
 
 void CameraRig::LateUpdate() {
     if (!target) return;
-    const engine::Vector3 goal = Goal();
-    engine::Vector3 p = Object().Position();
+    const Vector3 goal = Goal();
+    Vector3 p = Object().Position();
     // Unscaled: the camera still settles while the game is frozen.
-    const float k = 1.0f - std::exp(-followSharpness * engine::Time::UnscaledDeltaTime());
+    const float k = 1.0f - std::exp(-followSharpness * Time::UnscaledDeltaTime());
     p.x += (goal.x - p.x) * k;
     p.y += (goal.y - p.y) * k;
     Object().SetPosition(p);
@@ -43,7 +43,7 @@ void CameraShaker::Shake(const ShakePreset& preset) {
 
 void CameraShaker::LateUpdate() {
     if (remaining <= 0.0f) return;
-    const float dt = engine::Time::UnscaledDeltaTime();
+    const float dt = Time::UnscaledDeltaTime();
     remaining -= dt;
     if (remaining <= 0.0f) {
         remaining = 0.0f;
@@ -60,10 +60,10 @@ void CameraShaker::LateUpdate() {
         to = {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), 0.0f};
         rollTo = random.Range(-1.0f, 1.0f);
     }
-    const float s = engine::Mathf::SmoothStep(0.0f, 1.0f, phase);
-    const engine::Vector3 offset = engine::Vector3::Lerp(from, to, s) * (active.amplitude * strength);
+    const float s = Mathf::SmoothStep(0.0f, 1.0f, phase);
+    const Vector3 offset = Vector3::Lerp(from, to, s) * (active.amplitude * strength);
     Object().SetLocalPosition(offset);
-    Object().SetLocalEulerAngles({0, 0, engine::Mathf::LerpUnclamped(rollFrom, rollTo, s) * active.roll * strength});
+    Object().SetLocalEulerAngles({0, 0, Mathf::LerpUnclamped(rollFrom, rollTo, s) * active.roll * strength});
 }
 
-} // namespace Korvan
+} // namespace engine

@@ -6,10 +6,8 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
-class SceneObject;
-}
 
-namespace Korvan {
+class SceneObject;
 
 struct ShakePreset {
     float duration = 0.3f;   // seconds of unscaled time
@@ -18,9 +16,9 @@ struct ShakePreset {
     float roll = 1.2f;       // degrees of roll at the start
 };
 
-class CameraRig : public engine::Component {
+class CameraRig : public Component {
 public:
-    engine::SceneObject* target = nullptr;
+    SceneObject* target = nullptr;
     // Added to the target's height; the killing strike lowers it to look at the fallen fighter.
     float verticalOffset = 0.0f;
     // The camera's height above the target when the offset is 0.
@@ -36,10 +34,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::Vector3 Goal() const;
+    Vector3 Goal() const;
 };
 
-class CameraShaker : public engine::Component {
+class CameraShaker : public Component {
 public:
     void Shake(const ShakePreset& preset);
     bool Shaking() const { return remaining > 0.0f; }
@@ -51,12 +49,12 @@ private:
     ShakePreset active;
     float remaining = 0.0f;
     float phase = 0.0f;
-    engine::Vector3 from{};
-    engine::Vector3 to{};
+    Vector3 from{};
+    Vector3 to{};
     float rollFrom = 0.0f;
     float rollTo = 0.0f;
     // Its own stream: a shake must not change the game's random draws.
-    engine::RandomStream random{911};
+    RandomStream random{911};
 };
 
-} // namespace Korvan
+} // namespace engine
