@@ -2,7 +2,7 @@
 // of a seeded bot session.
 #include <cstdint>
 
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/RRNSBot.h"
 #include "game/scoring/RunTally.h"

@@ -1,6 +1,6 @@
 // The player's fighter and touch input: halves, the pause corner, queueing, dash, hit, miss,
 // recovery, combo, zoom and the coin target.
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Scene.h"
 #include "game/items/StatManager.h"

@@ -1,6 +1,6 @@
 // One enemy: blocking and sliding back, switching sides, its strike distance, death, the
 // killing strike's impact and the lieutenant's health bar.
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "game/core/MenuManager.h"
 #include "game/items/ItemManager.h"

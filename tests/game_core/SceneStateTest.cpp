@@ -8,7 +8,7 @@
 #include "game/scoring/EndlessManager.h"
 #include "game/items/StatManager.h"
 #include "game/story/StoryManager.h"
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "game/items/ItemManager.h"
 
 namespace fighttest {

@@ -2,7 +2,7 @@
 // the pool's limits, breaks and KillAll.
 #include <cmath>
 
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "game/items/StatManager.h"
 
 namespace fighttest {

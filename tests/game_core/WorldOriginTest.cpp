@@ -2,7 +2,7 @@
 // belt exam that cannot be fought yet ends instead of leaving an empty run.
 #include <cmath>
 
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/WorldOrigin.h"
 #include "game/story/StoryManager.h"

@@ -2,7 +2,7 @@
 // is ready once that run ends, and the flag is in the stored mission record.
 #include <nlohmann/json.hpp>
 
-#include "../game_scoring/RunFixture.h"
+#include "testing/RunFixture.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace scoringtest {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "../game_scoring/RunFixture.h"
+#include "testing/RunFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 // Points of an endless run, the coin pickups and their combos, the balance during and after a
 // run, and the game-over screen's item for coins.
-#include "RunFixture.h"
+#include "testing/RunFixture.h"
 #include "engine/ui/Text.h"
 #include "game/story/StoryManager.h"
 

@@ -1,7 +1,7 @@
 // The score and coin texts in both run modes, and the statistics a run changes.
 #include <nlohmann/json.hpp>
 
-#include "RunFixture.h"
+#include "testing/RunFixture.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/story/StoryManager.h"

@@ -2,7 +2,7 @@
 // tap, and the progress kept in the player record.
 #include <nlohmann/json.hpp>
 
-#include "../game_core/FightFixture.h"
+#include "testing/FightFixture.h"
 #include "game/story/Tutorial.h"
 #include "game/story/TutorialManager.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The game scene booted for a returning player (tutorial passed), with helpers to start an
-// endless run with the spawner held back, place and kill enemies, and reach the coin.
+// The game harness as a GoogleTest fixture: the game scene booted for a returning player
+// (tutorial passed), with helpers to start an endless run with the spawner held back, place and
+// kill enemies, and reach the coin. Header only: the tests that use it link GoogleTest.
 #include <gtest/gtest.h>
 
 #include <memory>

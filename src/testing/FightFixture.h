@@ -1,6 +1,7 @@
 #pragma once
-// A booted game scene for fight tests: a returning player (tutorial passed) on the game-over
-// free road, with helpers to start a run without the spawner and to place enemies.
+// The game harness as a GoogleTest fixture for fight tests: a returning player (tutorial
+// passed) on the game-over free road, with helpers to start a run without the spawner and to
+// place enemies. Header only: the tests that use it link GoogleTest.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
