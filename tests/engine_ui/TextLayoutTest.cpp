@@ -155,6 +155,48 @@ TEST_F(UiFixture, TextPreferredSizeAndFitFollowItsContent) {
     EXPECT_FLOAT_EQ(text->RenderedSize().y, text->PreferredHeight());
 }
 
+TEST_F(UiFixture, BestFitShrinksToTheBoxWrapsFirstAndStopsAtTheFloor) {
+    Text* line = nullptr;
+    Text* box = nullptr;
+    Text* tagged = nullptr;
+    Load([&](SceneObject& root) {
+        line = UiFactory::CreateText(root, "Line", "TIPPEN ZUM SPIELEN", 40, {200, 30});
+        box = UiFactory::CreateText(root, "Box", "TIPPEN ZUM SPIELEN", 40, {200, 110});
+        tagged = UiFactory::CreateText(root, "Tagged", "Axt\n<size=24>Waffengattung Axt</size>", 40, {160, 100});
+    });
+    for (Text* t : {line, box, tagged}) {
+        EXPECT_FALSE(t->Fits()) << t->text << ": too big as built";
+        t->bestFit = true;
+        t->minFontSize = 12;
+    }
+    Step();
+    // One line high: it can only shrink, to the largest whole pixel size that fits.
+    Vector2 needed;
+    EXPECT_TRUE(line->Fits(&needed));
+    EXPECT_LT(line->ShownFontSize(), 40.0f);
+    EXPECT_LE(needed.x, 200.5f);
+    EXPECT_EQ(line->LineCount(), 1);
+    line->fontSize = line->ShownFontSize() + 1;
+    line->bestFit = false;
+    EXPECT_FALSE(line->Fits()) << "one pixel more would not fit";
+    // Two lines high: wrapped between words at a larger size than the single line.
+    EXPECT_TRUE(box->Fits());
+    EXPECT_EQ(box->LineCount(), 2);
+    EXPECT_GT(box->ShownFontSize(), line->fontSize - 1);
+    EXPECT_EQ(box->CurrentLayout().brokenWords, 0);
+    // Size tags shrink with the text.
+    EXPECT_TRUE(tagged->Fits());
+    EXPECT_LT(tagged->ShownFontSize(), 40.0f);
+    // Text that fits stays at its size; one that cannot fit stops at the floor and says so.
+    box->text = "OK";
+    EXPECT_FLOAT_EQ(box->ShownFontSize(), 40.0f);
+    line->bestFit = true;
+    line->fontSize = 40;
+    line->text = "EINSEHRSEHRLANGESWORTOHNEENDE UND NOCH MEHR";
+    EXPECT_FLOAT_EQ(line->ShownFontSize(), 12.0f);
+    EXPECT_FALSE(line->Fits());
+}
+
 TEST(FontLibraryTest, MissingFontsNameThePackagesAndDrawNothing) {
     const auto empty = std::filesystem::temp_directory_path() / "rr-no-fonts-here";
     std::filesystem::create_directories(empty);

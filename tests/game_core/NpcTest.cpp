@@ -4,6 +4,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "game/core/MenuManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/StatManager.h"
 
 namespace fighttest {
 namespace {
@@ -150,6 +151,24 @@ TEST_F(NpcTest, TheKillingStrikeThrowsTheFighterWithAHitVectorOfTheEnemysWeapon)
         matches = matches || enemy->playerImpactVector == engine::Vector2{static_cast<float>(hv.x), static_cast<float>(hv.y)};
     EXPECT_TRUE(matches); // (-(hv.x * side), hv.y) with side -1
     EXPECT_TRUE(Npcs().paused);
+}
+
+TEST_F(NpcTest, AKillingStrikeCountsOneDeathAndTheNextRunsStrikeOneMore) {
+    const int before = Korvan::StatManager::Read(Korvan::StatManager::Deaths);
+    Place(1, 0.3f);
+    // The whole strike: both of its blows land, and the run ends.
+    ASSERT_TRUE(h->AdvanceUntil([this] { return Scene().currentState == SceneManager::State::gameOver; }, 10.0f));
+    h->Advance(1.5f);
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::Deaths), before + 1);
+
+    Scene().StartGame();
+    Npcs().paused = true;
+    h->Advance(0.6f);
+    ClearEnemies();
+    Place(-1, 0.3f);
+    ASSERT_TRUE(h->AdvanceUntil([this] { return Scene().currentState == SceneManager::State::gameOver; }, 10.0f));
+    h->Advance(1.5f);
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::Deaths), before + 2);
 }
 
 TEST_F(NpcTest, ALieutenantsBarFollowsItsRemainingHits) {

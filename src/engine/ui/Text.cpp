@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
@@ -17,11 +18,10 @@ float Text::CanvasScale() const {
     return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
-const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap,
-                                           bool truncate) {
-    Font& used = GetFont();
+TextLayout::Settings Text::MakeSettings(float size, Vector2 rectSize, float pixelsPerUnit, bool wrap,
+                                       bool truncate) const {
     TextLayout::Settings settings;
-    settings.fontSize = fontSize;
+    settings.fontSize = size;
     settings.pixelsPerUnit = pixelsPerUnit;
     settings.rectSize = rectSize;
     settings.alignment = alignment;
@@ -29,6 +29,14 @@ const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float
     settings.truncate = truncate;
     settings.lineSpacing = lineSpacing;
     settings.richText = richText;
+    settings.tagSizeScale = fontSize > 0.0f ? size / fontSize : 1.0f;
+    return settings;
+}
+
+const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap,
+                                           bool truncate, float size) {
+    Font& used = GetFont();
+    const TextLayout::Settings settings = MakeSettings(size > 0.0f ? size : fontSize, rectSize, pixelsPerUnit, wrap, truncate);
     if (cache.valid && cache.text == text && cache.font == &used && cache.settings == settings) return cache.result;
     cache.result = TextLayout::Layout(used, text, settings);
     cache.valid = true;
@@ -36,6 +44,68 @@ const TextLayout::Result& Text::LayoutInto(Cache& cache, Vector2 rectSize, float
     cache.font = &used;
     cache.settings = settings;
     return cache.result;
+}
+
+bool Text::Within(const TextLayout::Result& layout, Vector2 rectSize, float pixelsPerUnit) {
+    // Half a pixel of slack: the layout works in whole pixels.
+    const float slack = 0.5f / (pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
+    return layout.brokenWords == 0 && layout.fullSize.x <= rectSize.x + slack && layout.fullSize.y <= rectSize.y + slack;
+}
+
+float Text::FittedSize(Vector2 rectSize, float pixelsPerUnit) {
+    if (!bestFit || text.empty() || fontSize <= 0.0f) return fontSize;
+    Font& used = GetFont();
+    const bool wrap = horizontalOverflow == HorizontalOverflow::Wrap;
+    const float floor = std::min(minFontSize, fontSize);
+    const TextLayout::Settings key = MakeSettings(fontSize, rectSize, pixelsPerUnit, wrap, false);
+    if (fitCache.valid && fitCache.text == text && fitCache.font == &used && fitCache.settings == key &&
+        fitCache.floor == floor)
+        return fitCache.size;
+
+    const float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+    auto fits = [&](float size) {
+        return Within(TextLayout::Layout(used, text, MakeSettings(size, rectSize, ppu, wrap, false)), rectSize, ppu);
+    };
+    float chosen = fontSize;
+    if (!fits(fontSize)) {
+        // Largest whole pixel size that fits; the floor when none does.
+        const int maxPx = static_cast<int>(std::lround(fontSize * ppu));
+        int lo = std::max(1, static_cast<int>(std::lround(floor * ppu)));
+        int hi = maxPx - 1;
+        int best = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(static_cast<float>(mid) / ppu)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        chosen = std::max(floor, static_cast<float>(best) / ppu);
+    }
+    fitCache.valid = true;
+    fitCache.text = text;
+    fitCache.font = &used;
+    fitCache.settings = key;
+    fitCache.floor = floor;
+    fitCache.size = chosen;
+    return chosen;
+}
+
+float Text::ShownFontSize() {
+    const RectTransform* rect = Rect();
+    return FittedSize(rect ? rect->Size() : Vector2{}, CanvasScale());
+}
+
+bool Text::Fits(Vector2* needed) {
+    const RectTransform* rect = Rect();
+    const Vector2 size = rect ? rect->Size() : Vector2{};
+    const float ppu = CanvasScale();
+    const TextLayout::Result layout = TextLayout::Layout(
+        GetFont(), text, MakeSettings(FittedSize(size, ppu), size, ppu, horizontalOverflow == HorizontalOverflow::Wrap, false));
+    if (needed) *needed = layout.fullSize;
+    return Within(layout, size, ppu);
 }
 
 float Text::PreferredWidth() { return LayoutInto(widthCache, {}, CanvasScale(), false, false).fullSize.x; }
@@ -50,8 +120,9 @@ float Text::PreferredHeight() {
 const TextLayout::Result& Text::CurrentLayout() {
     const RectTransform* rect = Rect();
     const Vector2 size = rect ? rect->Size() : Vector2{};
-    return LayoutInto(drawCache, size, CanvasScale(), horizontalOverflow == HorizontalOverflow::Wrap,
-                      verticalOverflow == VerticalOverflow::Truncate);
+    const float ppu = CanvasScale();
+    return LayoutInto(drawCache, size, ppu, horizontalOverflow == HorizontalOverflow::Wrap,
+                      verticalOverflow == VerticalOverflow::Truncate, FittedSize(size, ppu));
 }
 
 int Text::LineCount() { return CurrentLayout().lineCount; }
@@ -89,7 +160,8 @@ void Text::ApplyFit(const UiNode& parent, RectTransform& rect) {
 void Text::Populate(UiMesh& mesh, const UiNode& node) {
     const TextLayout::Result& layout = LayoutInto(drawCache, node.size, node.pixelsPerUnit,
                                                   horizontalOverflow == HorizontalOverflow::Wrap,
-                                                  verticalOverflow == VerticalOverflow::Truncate);
+                                                  verticalOverflow == VerticalOverflow::Truncate,
+                                                  FittedSize(node.size, node.pixelsPerUnit));
     const Vector2 lo = node.LocalMin();
     const Vector2 hi = node.LocalMax();
     lastRectMin = {lo.x, hi.y};

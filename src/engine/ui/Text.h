@@ -38,6 +38,13 @@ public:
     // at its width. Applied when the canvas is laid out (each frame).
     bool fitWidth = false;
     bool fitHeight = false;
+    // Best fit: the text is drawn at the largest size from fontSize down to minFontSize at which
+    // it fits its rect: every line within the rect's width and height, and no word cut by a wrap.
+    // With Wrap a box tall enough for more lines wraps before it shrinks. <size> tags shrink in
+    // proportion. At the floor a text that still does not fit is drawn at the floor (Fits() says
+    // so). Works in whole pixels at the size the text is drawn, like the layout.
+    bool bestFit = false;
+    float minFontSize = 14.0f;
 
     Font& GetFont() const;
     // Canvas units. Width: the widest line without wrapping; height: all lines wrapped at the
@@ -45,6 +52,11 @@ public:
     float PreferredWidth();
     float PreferredHeight();
     Vector2 PreferredSize() { return {PreferredWidth(), PreferredHeight()}; }
+    // The size the text is drawn at: fontSize, or the best fit at the rect's current size.
+    float ShownFontSize();
+    // Whether the text, at its shown size, fits the rect's current size: within its width and
+    // height, nothing truncated, no word cut. `needed` gets the size it takes (canvas units).
+    bool Fits(Vector2* needed = nullptr);
     // At the rect's current size: what is shown.
     int LineCount();
     Vector2 RenderedSize();
@@ -65,12 +77,26 @@ private:
         TextLayout::Settings settings;
         TextLayout::Result result;
     };
-    const TextLayout::Result& LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap, bool truncate);
+    struct FitCache {
+        bool valid = false;
+        std::string text;
+        const Font* font = nullptr;
+        TextLayout::Settings settings; // at fontSize
+        float floor = 0.0f;
+        float size = 0.0f;
+    };
+    const TextLayout::Result& LayoutInto(Cache& cache, Vector2 rectSize, float pixelsPerUnit, bool wrap, bool truncate,
+                                         float size = 0.0f);
+    TextLayout::Settings MakeSettings(float size, Vector2 rectSize, float pixelsPerUnit, bool wrap, bool truncate) const;
+    // The best-fit size for a rect (fontSize when best fit is off).
+    float FittedSize(Vector2 rectSize, float pixelsPerUnit);
+    static bool Within(const TextLayout::Result& layout, Vector2 rectSize, float pixelsPerUnit);
     float CanvasScale() const;
 
     Cache drawCache;
     Cache widthCache;
     Cache heightCache;
+    FitCache fitCache;
     Vector2 lastRectMin; // local top-left of the rect when last laid out for drawing
 };
 

@@ -66,7 +66,7 @@ TextLayout::Result TextLayout::Layout(Font& font, std::string_view text, const S
     for (const StyledChar& c : chars) {
         Item item;
         item.code = c.code == '\r' ? U' ' : c.code;
-        item.px = c.size > 0.0f ? std::max(1, static_cast<int>(std::lround(c.size * ppu))) : basePx;
+        item.px = c.size > 0.0f ? std::max(1, static_cast<int>(std::lround(c.size * s.tagSizeScale * ppu))) : basePx;
         item.hasColor = c.hasColor;
         item.color = c.color;
         if (item.code != '\n') item.glyph = &font.GetGlyph(item.code, item.px);
@@ -111,6 +111,7 @@ TextLayout::Result TextLayout::Layout(Font& font, std::string_view text, const S
         int step = advance(i, lineStart);
         if (s.wrap && !space && i > lineStart && static_cast<float>(pen + step) > maxWidth) {
             const std::size_t cut = lastBreak != None && lastBreak > lineStart ? lastBreak : i;
+            if (cut == i && !breakBefore(i)) ++result.brokenWords;
             lines.push_back({lineStart, cut});
             lineStart = cut;
             lastBreak = None;

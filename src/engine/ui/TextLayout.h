@@ -27,6 +27,7 @@ public:
         bool truncate = false;      // drop lines that do not fit the rect's height
         float lineSpacing = 1.0f;
         bool richText = true;
+        float tagSizeScale = 1.0f;  // scales the sizes of <size> tags (a shrunk text shrinks them too)
         bool operator==(const Settings&) const = default;
     };
 
@@ -42,6 +43,7 @@ public:
         std::vector<PlacedGlyph> glyphs;
         int lineCount = 0;         // lines shown
         int totalLineCount = 0;    // lines before truncation
+        int brokenWords = 0;       // wraps that had to cut a word (no break opportunity on the line)
         Vector2 size;              // canvas units: widest shown line, height of the shown lines
         Vector2 fullSize;          // canvas units: the same for all lines (the preferred size)
         Vector2 caret;             // pixels from the rect's top-left: after the last character,

@@ -37,8 +37,12 @@ Text* AddLabel(SceneObject& object, const std::string& text, float size,
     label->alignment = align;
     label->color = color;
     label->raycastTarget = false;
-    label->horizontalOverflow = Text::HorizontalOverflow::Overflow;
+    // Translations run longer than the English the boxes were drawn for: wrap where the box is
+    // tall enough, else shrink (to no less than MinFitFraction of the size).
+    label->horizontalOverflow = Text::HorizontalOverflow::Wrap;
     label->verticalOverflow = Text::VerticalOverflow::Overflow;
+    label->bestFit = true;
+    label->minFontSize = size * MinFitFraction;
     if (bold) label->font = FontLibrary::Shared().Bold();
     return label;
 }

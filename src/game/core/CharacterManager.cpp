@@ -263,7 +263,10 @@ void CharacterManager::GotHit(engine::Vector2 iVector, bool applyRagdoll) {
         if (blood1) blood1->Play();
         if (blood2) blood2->Play();
     }
-    StatManager::Add(StatManager::Deaths, 1);
+    if (!deathCounted) {
+        deathCounted = true;
+        StatManager::Add(StatManager::Deaths, 1);
+    }
     if (applyRagdoll && ragdoll) {
         ragdoll->Apply();
         ragdoll->SetRootVelocity(iVector);
@@ -289,6 +292,7 @@ void CharacterManager::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engi
 }
 
 void CharacterManager::Reset() {
+    deathCounted = false;
     if (currentState == State::Falling) {
         if (blood1) blood1->Stop();
         if (blood2) blood2->Stop();

@@ -51,6 +51,8 @@ public:
     engine::Vector2 runTargetPos;
     double recoveryStartTime = 0.0;
     bool isZooming = false;
+    // This fall is already counted as a death.
+    bool deathCounted = false;
     double lastZoomTime = 0.0;
 
     // Scene references.
@@ -71,6 +73,8 @@ public:
     float GetRecoveryTime() const { return baseRecoveryTime; }
     float GetThreatXPos(int threatSide) const;
     bool CanBeHit() const { return currentState != State::Running; }
+    // A killing strike calls it more than once (its "Speed" and "Fatality" 0 events); the death
+    // is counted at the first call only, until Reset stands the fighter up again.
     void GotHit(engine::Vector2 iVector, bool applyRagdoll);
     void Reset();
 
