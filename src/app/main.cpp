@@ -19,6 +19,7 @@
 #include "game/core/AutoPlay.h"
 #include "game/core/RunSummary.h"
 #include "game/items/ItemManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/scene/GameScene.h"
 
 namespace {
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
 
     auto store = engine::SqliteStore::Open(dataFolder / "store.db");
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
-    engine::Engine engine({.headless = offscreenOnly, .seed = options.seed}, *store, settings);
+    engine::Engine engine({.headless = offscreenOnly, .seed = options.seed, .serviceFolder = dataFolder}, *store, settings);
+    Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
     // The item catalogue is read when the scene starts; without it there is no game to run.
     try {
         Korvan::SetAutoPlay(options.bot);

@@ -21,6 +21,7 @@ void EngineHarness::Boot(std::function<void(engine::Scene&)> builder) {
     engine::Screen::Reset();
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
     engine = std::make_unique<engine::Engine>(engine::Engine::Options{.headless = true, .seed = seed}, store, settings);
+    BeforeScene(*engine);
     engine->LoadScene(std::move(builder));
 }
 

@@ -59,6 +59,11 @@ public:
         return engine->GetScene().FindComponent<T>();
     }
 
+protected:
+    // Runs after the engine exists and before the scene is built, where the application starts
+    // its services.
+    virtual void BeforeScene(engine::Engine& /*engine*/) {}
+
 private:
     std::uint32_t seed;
     engine::MemoryStore store;

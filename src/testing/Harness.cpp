@@ -4,10 +4,16 @@
 #include "game/core/SceneManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/scene/GameScene.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace rrtest {
 
 void Harness::Boot() { EngineHarness::Boot(Korvan::BuildGameScene); }
+
+void Harness::BeforeScene(engine::Engine& engine) {
+    // As the application does before its first scene.
+    Korvan::AnalyticsManager::StartAnalytics(Store(), engine.Analytics(), true);
+}
 
 void Harness::SetPlayerRecord(const std::string& json) {
     Store().SetString(Korvan::SaveLoadManager::ResetStringKey, Korvan::SaveLoadManager::resetString);

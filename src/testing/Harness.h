@@ -38,6 +38,9 @@ public:
     bool StartQuietRun();
     // Kills every listed enemy and waits until their bodies are back in the pool (at most 5 s).
     bool ClearEnemies();
+
+protected:
+    void BeforeScene(engine::Engine& engine) override;
 };
 
 } // namespace rrtest

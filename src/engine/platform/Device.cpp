@@ -1,5 +1,9 @@
 #include "engine/platform/Device.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -13,6 +17,8 @@ namespace {
 std::filesystem::path dataFolder = std::filesystem::temp_directory_path() / "ronin-rush";
 std::string languageOverride;
 std::string cachedId;
+std::string versionOverride;
+int versionCodeOverride = 0;
 
 struct LanguageCode {
     const char* code;
@@ -80,7 +86,28 @@ std::string Device::UniqueIdentifier() {
     return cachedId = id;
 }
 
-std::string Device::AppVersion() { return "1.0.0"; }
+std::string Device::AppVersion() { return versionOverride.empty() ? "1.0.0" : versionOverride; }
+
+int Device::AppVersionCode() { return versionOverride.empty() ? 100 : versionCodeOverride; }
+
+void Device::OverrideAppVersion(std::string version, int versionCode) {
+    versionOverride = std::move(version);
+    versionCodeOverride = versionCode;
+}
+
+bool Device::HasNetworkConnection() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_RUNNING)) continue;
+        if (entry->ifa_flags & IFF_LOOPBACK) continue;
+        const int family = entry->ifa_addr->sa_family;
+        found = family == AF_INET || family == AF_INET6;
+    }
+    freeifaddrs(list);
+    return found;
+}
 
 void Device::SetDataFolder(const std::filesystem::path& folder) {
     dataFolder = folder;

@@ -15,6 +15,12 @@ public:
     // A random identifier made once and kept in the data folder.
     static std::string UniqueIdentifier();
     static std::string AppVersion();
+    // The store's whole-number version of the application (what an update compares against).
+    static int AppVersionCode();
+    // Test hook: another application version and code ("" restores the built-in ones).
+    static void OverrideAppVersion(std::string version, int versionCode);
+    // Whether any network interface other than loopback is up with an address.
+    static bool HasNetworkConnection();
 
     // Platform side: where the data folder is (the identifier lives there).
     static void SetDataFolder(const std::filesystem::path& folder);

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AnalyticsService.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
@@ -27,7 +28,8 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
       animation(std::make_unique<AnimationSystem>()),
       render(std::make_unique<RenderSystem>()),
       ui(std::make_unique<UiSystem>()),
-      audio(std::make_unique<AudioEngine>()) {
+      audio(std::make_unique<AudioEngine>()),
+      analytics(std::make_unique<AnalyticsService>(options.serviceFolder)) {
     if (current) throw std::logic_error("only one Engine may exist at a time");
     current = this;
     scene.SetEngine(this);

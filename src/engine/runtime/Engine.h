@@ -17,6 +17,7 @@
 //  11  the store flushes if anything changed this frame
 //  12  a requested scene reload is applied (destroy everything, build again)
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -31,12 +32,16 @@ class AnimationSystem;
 class RenderSystem;
 class UiSystem;
 class AudioEngine;
+class AnalyticsService;
 
 class Engine {
 public:
     struct Options {
         bool headless = true;
         std::uint32_t seed = 1;
+        // Where platform services keep their files (the analytics log, remote configuration);
+        // empty keeps everything in memory, as tests want.
+        std::filesystem::path serviceFolder;
     };
 
     // The store and settings are borrowed and must outlive the engine.
@@ -58,6 +63,7 @@ public:
     RenderSystem& Render() { return *render; }
     UiSystem& Ui() { return *ui; }
     AudioEngine& Audio() { return *audio; }
+    AnalyticsService& Analytics() { return *analytics; }
 
     // Builds the scene now with this builder and remembers it for reloads.
     void LoadScene(std::function<void(Scene&)> builder);
@@ -88,6 +94,7 @@ private:
     std::unique_ptr<RenderSystem> render;
     std::unique_ptr<UiSystem> ui;
     std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<AnalyticsService> analytics;
     Scene scene; // after the subsystems: torn down first
     std::function<void(Scene&)> builder;
     double simulatedClock = 0.0;
