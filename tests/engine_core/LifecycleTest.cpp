@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "testing/Harness.h"
+#include "testing/EngineHarness.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Events Only(const Events& all, const std::string& hook) {
 class LifecycleTest : public ::testing::Test {
 protected:
     Events events; // outlives the harness: components record their teardown into it
-    rrtest::Harness h;
+    rrtest::EngineHarness h;
 };
 
 TEST_F(LifecycleTest, EveryAwakeRunsBeforeAnyStartInSceneOrder) {
@@ -157,7 +157,7 @@ TEST_F(LifecycleTest, ApplicationEventsReachLiveComponentsAndReloadRebuilds) {
 }
 
 TEST(TransformTest, WorldAndLocalFollowTheParentChain) {
-    rrtest::Harness h;
+    rrtest::EngineHarness h;
     h.Boot([](engine::Scene& s) {
         auto& parent = s.CreateObject("P");
         parent.SetLocalPosition({10, 0, 0});

@@ -6,7 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "testing/Harness.h"
+#include "testing/EngineHarness.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         h.Boot([](engine::Scene& s) { s.CreateObject("T").AddComponent<Timer>(); });
         timer = h.Find<Timer>();
     }
-    rrtest::Harness h;
+    rrtest::EngineHarness h;
     Timer* timer = nullptr;
 };
 
