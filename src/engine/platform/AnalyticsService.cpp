@@ -142,13 +142,17 @@ void AnalyticsService::SetCustomDimension01(const std::string& value) {
 
 void AnalyticsService::Emit(nlohmann::json event) {
     // Time and session first, so the log reads left to right.
-    nlohmann::json line{{"time", UtcNowIso()}, {"session", session}};
-    for (auto& [key, value] : event.items()) line[key] = value;
+    nlohmann::ordered_json line{{"time", UtcNowIso()}, {"session", session}, {"kind", event["kind"]}};
+    for (auto& [key, value] : event.items())
+        if (key != "kind") line[key] = value;
+    std::string text = line.dump() + "\n";
+    event["time"] = line["time"];
+    event["session"] = session;
     if (recent.size() >= RecentLimit) recent.pop_front();
-    recent.push_back(line);
+    recent.push_back(std::move(event));
     if (logPath.empty()) return;
 
-    pending.push_back(line.dump() + "\n");
+    pending.push_back(std::move(text));
     while (!pending.empty()) {
         if (!WriteLine(pending.front())) break;
         pending.pop_front();
