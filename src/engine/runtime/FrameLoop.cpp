@@ -43,6 +43,7 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
     engine.Render().AttachWindow(&window);
     bool paused = false;
     bool textInput = true;
+    Clock::time_point nextFrame{};
     while (!engine.QuitRequested()) {
         const Window::Events events = window.PollEvents();
         if (events.quitRequested) break;
@@ -71,11 +72,19 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
         summary.simulatedSeconds += delta;
         if (seconds > 0.0 && summary.simulatedSeconds >= seconds) break;
 
-        // Without vertical sync, hold the target frame rate ourselves.
+        // Hold the target frame rate by sleeping to the next deadline (never spinning). With
+        // vertical sync the present already waits for the display, and a target below the
+        // display's rate (a capped machine's 30) is still honoured here; other targets are left to the display. Deadlines advance by
+        // whole periods so the rate does not drift; one far behind starts over from now.
         const int target = Screen::TargetFrameRate();
-        if (Screen::VSyncCount() == 0 && target > 0) {
-            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-            std::this_thread::sleep_until(frameEnd);
+        if (target > 0 && (Screen::VSyncCount() == 0 || target <= 30)) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            nextFrame = nextFrame == Clock::time_point{} ? now + period : nextFrame + period;
+            const auto after = Clock::now();
+            if (nextFrame < after - period) nextFrame = after;
+            std::this_thread::sleep_until(nextFrame);
+        } else {
+            nextFrame = {};
         }
     }
     engine.Render().AttachWindow(nullptr);
