@@ -10,9 +10,9 @@ namespace rrtest {
 
 void Harness::Boot() { EngineHarness::Boot(Korvan::BuildGameScene); }
 
-void Harness::BeforeScene(engine::Engine& engine) {
+void Harness::BeforeScene(engine::Engine& booting) {
     // As the application does before its first scene.
-    Korvan::AnalyticsManager::StartAnalytics(Store(), engine.Analytics(), true);
+    Korvan::AnalyticsManager::StartAnalytics(Store(), booting.Analytics(), true);
 }
 
 void Harness::SetPlayerRecord(const std::string& json) {

@@ -19,7 +19,7 @@ namespace rrtest {
 
 class Harness : public EngineHarness {
 public:
-    explicit Harness(std::uint32_t seed = 1) : EngineHarness(seed) {}
+    explicit Harness(std::uint32_t randomSeed = 1) : EngineHarness(randomSeed) {}
 
     using EngineHarness::Boot;
     // The game's scene.

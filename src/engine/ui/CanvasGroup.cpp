@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -19,6 +21,31 @@ void WalkGroups(const SceneObject& object, Visit visit) {
 }
 
 } // namespace
+
+bool CanvasGroup::FadeTowards(float target, float step) {
+    if (alpha == target) return true;
+    if (std::fabs(target - alpha) <= step) {
+        alpha = target;
+        return true;
+    }
+    alpha += target > alpha ? step : -step;
+    return false;
+}
+
+void CanvasGroup::FadeShown(bool shown, float step, bool fromZero) {
+    SceneObject& object = Object();
+    if (shown) {
+        if (!object.ActiveSelf()) {
+            if (fromZero) alpha = 0.0f;
+            object.SetActive(true);
+        }
+        if (alpha > 1.0f) alpha = 1.0f;
+        FadeTowards(1.0f, step);
+    } else if (object.ActiveSelf()) {
+        if (alpha < 0.0f) alpha = 0.0f;
+        if (FadeTowards(0.0f, step)) object.SetActive(false);
+    }
+}
 
 float CanvasGroup::AlphaOf(const SceneObject& object) {
     float alpha = 1.0f;

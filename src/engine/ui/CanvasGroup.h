@@ -22,6 +22,15 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    // Moves alpha towards target by at most step (no overshoot); true once it is there.
+    //   group->FadeTowards(1.0f, 3.0f * Time::UnscaledDeltaTime());
+    bool FadeTowards(float target, float step);
+    // Fades the group's object in or out by step per call. Showing activates an inactive object
+    // (first setting alpha 0 when fromZero) and raises alpha to 1; hiding lowers alpha while the
+    // object is active and deactivates it once alpha reaches 0.
+    //   scoreGroup->FadeShown(runGoing, Time::DeltaTime());
+    void FadeShown(bool shown, float step, bool fromZero = false);
+
     // The combined state of the groups on `object` and above it.
     static float AlphaOf(const SceneObject& object);
     static bool InteractableAt(const SceneObject& object);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -36,6 +37,50 @@ Text* AddStretchedLabel(SceneObject& parent, std::string name, std::string text,
 }
 
 } // namespace
+
+SceneObject& UiFactory::CreateNode(SceneObject& parent, std::string name, const UiPlace& place) {
+    SceneObject& object = parent.CreateChild(std::move(name));
+    auto* rect = object.AddComponent<RectTransform>();
+    rect->SetAnchors(place.anchorMin, place.anchorMax);
+    rect->pivot = place.pivot;
+    rect->sizeDelta = place.size;
+    rect->SetAnchoredPosition(place.position);
+    return object;
+}
+
+Text* UiFactory::AddLabel(SceneObject& object, std::string text, float fontSize, Text::Alignment alignment, Color color,
+                          bool bold) {
+    auto* label = object.AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    label->color = color;
+    label->raycastTarget = false;
+    // Translations run longer than the English the boxes were drawn for: wrap where the box is
+    // tall enough, else shrink (to no less than MinFitFraction of the size).
+    label->horizontalOverflow = Text::HorizontalOverflow::Wrap;
+    label->verticalOverflow = Text::VerticalOverflow::Overflow;
+    label->bestFit = true;
+    label->minFontSize = fontSize * MinFitFraction;
+    if (bold) label->font = FontLibrary::Shared().Bold();
+    return label;
+}
+
+Image* UiFactory::AddDecoration(SceneObject& object, Color color, float cornerRadius, Color shadow) {
+    auto* image = object.AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    image->shadowColor = shadow;
+    image->raycastTarget = false;
+    return image;
+}
+
+CanvasGroup* UiFactory::AddGroup(SceneObject& object, float alpha, bool blocksRaycasts) {
+    auto* group = object.AddComponent<CanvasGroup>();
+    group->alpha = alpha;
+    group->blocksRaycasts = blocksRaycasts;
+    return group;
+}
 
 Canvas* UiFactory::CreateCanvas(Scene& scene, std::string name, Vector2 referenceResolution, float matchWidthOrHeight) {
     SceneObject& object = scene.CreateObject(std::move(name));

@@ -29,22 +29,4 @@ void SetImageColor(Image* image, Color color) {
     if (image) image->color = color;
 }
 
-Text* AddLabel(SceneObject& object, const std::string& text, float size,
-                       Text::Alignment align, Color color, bool bold) {
-    auto* label = object.AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = align;
-    label->color = color;
-    label->raycastTarget = false;
-    // Translations run longer than the English the boxes were drawn for: wrap where the box is
-    // tall enough, else shrink (to no less than MinFitFraction of the size).
-    label->horizontalOverflow = Text::HorizontalOverflow::Wrap;
-    label->verticalOverflow = Text::VerticalOverflow::Overflow;
-    label->bestFit = true;
-    label->minFontSize = size * MinFitFraction;
-    if (bold) label->font = FontLibrary::Shared().Bold();
-    return label;
-}
-
 } // namespace engine

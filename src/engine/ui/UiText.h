@@ -21,12 +21,4 @@ void ShowImage(Image* image, bool shown);
 bool ImageShown(const Image* image);
 void SetImageColor(Image* image, Color color);
 
-// The smallest a fitted label may shrink to, as a fraction of its size.
-inline constexpr float MinFitFraction = 0.45f;
-
-// A label of the game's screens on the object: no raycasts, wrapped and shrunk to fit its rect
-// (best fit), and the bold font when asked.
-Text* AddLabel(SceneObject& object, const std::string& text, float size,
-                       Text::Alignment align, Color color, bool bold);
-
 } // namespace engine

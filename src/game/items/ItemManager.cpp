@@ -629,21 +629,6 @@ void ItemManager::UpdateBelt() {
 
 // --- per frame -------------------------------------------------------------------------------
 
-void ItemManager::FadeDisplay(engine::CanvasGroup* group, bool show, float dt) {
-    if (!group) return;
-    engine::SceneObject& object = group->Object();
-    if (show) {
-        if (!object.ActiveSelf()) object.SetActive(true);
-        group->alpha = std::min(1.0f, group->alpha + dt);
-    } else if (object.ActiveSelf()) {
-        if (group->alpha > 0.0f) group->alpha -= dt;
-        if (group->alpha <= 0.0f) {
-            group->alpha = 0.0f;
-            object.SetActive(false);
-        }
-    }
-}
-
 void ItemManager::UpdateCoin(float dt) {
     if (!coinRenderer) return;
     engine::SceneObject& coin = coinRenderer->Object();
@@ -687,16 +672,9 @@ void ItemManager::Update() {
     const SceneManager* scene = SceneManager::instance;
     const StoryManager* story = StoryManager::instance;
     const bool introDone = story && story->introCompleted;
-    bool showScore = false;
-    bool showBoss = false;
-    if (scene) {
-        showScore = (scene->gameStarted && (scene->isEndless || !introDone)) ||
-                    (scene->currentState == SceneManager::State::gameOver && !gotItemOpen && !itemMenuOpen &&
-                     !scene->gettingItem);
-        showBoss = scene->gameStarted && !scene->isEndless && introDone;
-    }
-    FadeDisplay(scoreCanvas, showScore, dt);
-    FadeDisplay(bossInfoCanvas, showBoss, dt);
+    // The score display fades itself (ScoreDisplay); the opponent's display is faded here.
+    const bool showBoss = scene && scene->gameStarted && !scene->isEndless && introDone;
+    if (bossInfoCanvas) bossInfoCanvas->FadeShown(showBoss, dt);
     UpdateCoin(dt);
     UpdateGiftPanel(dt);
 }

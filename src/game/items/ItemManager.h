@@ -84,7 +84,6 @@ public:
     engine::Text* hatDuplicateText = nullptr;
     engine::SpriteRenderer* droppingItem = nullptr;
     engine::Image* coinRenderer = nullptr; // the coin of a coin gift, drawn over the panel
-    engine::CanvasGroup* scoreCanvas = nullptr;
     engine::CanvasGroup* bossInfoCanvas = nullptr;
     engine::SceneObject* loadingObject = nullptr;
     KungfuBelt* kungfuBelt = nullptr;
@@ -168,7 +167,6 @@ private:
     void StopTrails();
     void SetGlowFactor(float factor);
     void ShowGiftPanel();
-    void FadeDisplay(engine::CanvasGroup* group, bool show, float dt);
     void UpdateCoin(float dt);
     void UpdateGiftPanel(float dt);
     void SavePlayer();

@@ -281,7 +281,6 @@ ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs) {
     ItemManager& items = *object.AddComponent<ItemManager>();
     parts.itemManager = &items;
     items.skeleton = refs.playerFigure;
-    items.scoreCanvas = refs.scoreCanvas;
     items.bossInfoCanvas = refs.bossInfoCanvas;
     items.loadingObject = refs.loadingObject;
     items.beltPrefab = &BeltTemplate();

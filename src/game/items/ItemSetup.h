@@ -26,7 +26,6 @@ struct ItemSceneRefs {
     // On the managers object, created before SaveLoadManager.
     LanguageManager* languageManager = nullptr;
     // Faded by the equipment component each frame (optional).
-    engine::CanvasGroup* scoreCanvas = nullptr;
     engine::CanvasGroup* bossInfoCanvas = nullptr;
     engine::SceneObject* loadingObject = nullptr;
     // Sorting of the fighter's figure; the items draw around it.

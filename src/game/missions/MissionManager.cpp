@@ -30,14 +30,8 @@ namespace {
 // Room on each side of a row's text that its strike-through line covers.
 constexpr float LineOverhang = 8.0f;
 
-float MoveTowards(float current, float target, float step) {
-    if (std::fabs(target - current) <= step) return target;
-    return current + (target > current ? step : -step);
-}
-
 void FadeTo(engine::CanvasGroup* group, float target) {
-    if (!group || group->alpha == target) return;
-    group->alpha = MoveTowards(group->alpha, target, MissionManager::FadeSpeed * engine::Time::UnscaledDeltaTime());
+    if (group) group->FadeTowards(target, MissionManager::FadeSpeed * engine::Time::UnscaledDeltaTime());
 }
 
 void SetShown(engine::SceneObject& object, bool shown) {

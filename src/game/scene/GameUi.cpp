@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/localization/LanguageManager.h"
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
@@ -25,70 +26,34 @@ namespace Korvan {
 namespace {
 
 using engine::AnimatorClip;
+using engine::UiFactory;
+using engine::UiPlace;
 using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 using Curve = AnimatorClip::Curve;
 using Align = engine::Text::Alignment;
 
-struct Place {
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position{};
-    Vector2 size{100.0f, 100.0f};
-};
-
-Place Anchored(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    return {anchor, anchor, pivot, position, size};
-}
-
-Place Stretched() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
-
-SceneObject& Node(engine::Scene& scene, SceneObject& parent, std::string name, const Place& place) {
-    SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    auto* rect = object.AddComponent<engine::RectTransform>();
-    rect->anchorMin = place.anchorMin;
-    rect->anchorMax = place.anchorMax;
-    rect->pivot = place.pivot;
-    rect->sizeDelta = place.size;
-    object.SetLocalPosition({place.position.x, place.position.y, 0.0f});
-    return object;
-}
-
-engine::Image* Panel(SceneObject& object, Color color, float radius, Color shadow = Color::Clear()) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    image->shadowColor = shadow;
-    image->raycastTarget = false;
-    return image;
-}
-
-void BuildScore(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
-    SceneObject& group = Node(scene, canvas, "Score", Stretched());
-    ui.scoreGroup = group.AddComponent<engine::CanvasGroup>();
-    ui.scoreGroup->alpha = 0.0f;
-    ui.scoreGroup->blocksRaycasts = false;
-    SceneObject& points = Node(scene, group, "Points", Anchored({0, 1}, {44, -34}, {700, 70}, {0, 1}));
-    ui.pointsText = AddLabel(points, "", 58.0f, Align::UpperLeft, SceneArt::Paper, true);
-    SceneObject& coins = Node(scene, group, "Coins", Anchored({0, 1}, {48, -104}, {700, 44}, {0, 1}));
-    ui.coinsText = AddLabel(coins, "", 30.0f, Align::UpperLeft, Color::FromBytes(242, 178, 51), true);
+void BuildScore(SceneObject& canvas, GameUi& ui) {
+    SceneObject& group = UiFactory::CreateNode(canvas, "Score", UiPlace::Fill());
+    ui.scoreGroup = UiFactory::AddGroup(group, 0.0f);
+    SceneObject& points = UiFactory::CreateNode(group, "Points", UiPlace::At({0, 1}, {44, -34}, {700, 70}, {0, 1}));
+    ui.pointsText = UiFactory::AddLabel(points, "", 58.0f, Align::UpperLeft, SceneArt::Paper, true);
+    SceneObject& coins = UiFactory::CreateNode(group, "Coins", UiPlace::At({0, 1}, {48, -104}, {700, 44}, {0, 1}));
+    ui.coinsText = UiFactory::AddLabel(coins, "", 30.0f, Align::UpperLeft, Color::FromBytes(242, 178, 51), true);
     group.SetActive(false);
 }
 
-void BuildHeading(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
+void BuildHeading(SceneObject& menus, GameUi& ui) {
     const Vector2 home{0.0f, -36.0f};
-    SceneObject& heading = Node(scene, menus, "Heading", Anchored({0.5f, 1.0f}, home, {900, 250}, {0.5f, 1.0f}));
-    auto* group = heading.AddComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->blocksRaycasts = false;
-    SceneObject& title = Node(scene, heading, "Title", Anchored({0.5f, 1.0f}, {0, 0}, {900, 120}, {0.5f, 1.0f}));
-    AddLabel(title, "RONIN RUSH", 104.0f, Align::UpperCenter, SceneArt::Paper, true);
-    SceneObject& band = Node(scene, heading, "Band", Anchored({0.5f, 1.0f}, {0, -126}, {450, 54}, {0.5f, 1.0f}));
-    Panel(band, SceneArt::Accent, 6.0f, Color(0, 0, 0, 0.45f));
-    SceneObject& subtitle = Node(scene, band, "Subtitle", Stretched());
-    AddLabel(subtitle, "NIGHT SENTINEL", 38.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    SceneObject& heading = UiFactory::CreateNode(menus, "Heading", UiPlace::At({0.5f, 1.0f}, home, {900, 250}, {0.5f, 1.0f}));
+    UiFactory::AddGroup(heading, 0.0f);
+    SceneObject& title = UiFactory::CreateNode(heading, "Title", UiPlace::At({0.5f, 1.0f}, {0, 0}, {900, 120}, {0.5f, 1.0f}));
+    UiFactory::AddLabel(title, "RONIN RUSH", 104.0f, Align::UpperCenter, SceneArt::Paper, true);
+    SceneObject& band = UiFactory::CreateNode(heading, "Band", UiPlace::At({0.5f, 1.0f}, {0, -126}, {450, 54}, {0.5f, 1.0f}));
+    UiFactory::AddDecoration(band, SceneArt::Accent, 6.0f, Color(0, 0, 0, 0.45f));
+    SceneObject& subtitle = UiFactory::CreateNode(band, "Subtitle", UiPlace::Fill());
+    UiFactory::AddLabel(subtitle, "NIGHT SENTINEL", 38.0f, Align::MiddleCenter, SceneArt::Paper, true);
 
     ui.heading = heading.AddComponent<engine::Animator>();
     AnimatorClip start("headingStart");
@@ -101,13 +66,12 @@ void BuildHeading(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
     ui.heading->AddState("headingClose", std::move(close));
 }
 
-void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
+void BuildMenu(SceneObject& menus, GameUi& ui) {
     const Vector2 home{0.0f, 70.0f};
-    SceneObject& menu = Node(scene, menus, "Menu", Anchored({0.5f, 0.0f}, home, {700, 260}, {0.5f, 0.0f}));
-    auto* group = menu.AddComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
+    SceneObject& menu = UiFactory::CreateNode(menus, "Menu", UiPlace::At({0.5f, 0.0f}, home, {700, 260}, {0.5f, 0.0f}));
+    UiFactory::AddGroup(menu, 0.0f, true);
 
-    SceneObject& play = Node(scene, menu, "Play", Anchored({0.5f, 0.0f}, {0, 0}, {380, 96}, {0.5f, 0.0f}));
+    SceneObject& play = UiFactory::CreateNode(menu, "Play", UiPlace::At({0.5f, 0.0f}, {0, 0}, {380, 96}, {0.5f, 0.0f}));
     auto* face = play.AddComponent<engine::Image>();
     face->color = SceneArt::Accent;
     face->cornerRadius = 48.0f;
@@ -120,18 +84,18 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
     ui.playButton->onClick.AddListener([] {
         if (SceneManager::instance) SceneManager::instance->StartGame();
     });
-    SceneObject& label = Node(scene, play, "Label", Stretched());
-    AddLabel(label, LanguageManager::Text("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    SceneObject& label = UiFactory::CreateNode(play, "Label", UiPlace::Fill());
+    UiFactory::AddLabel(label, LanguageManager::Text("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
     // The chosen language is known only once the records have loaded.
     label.AddComponent<TextLanguageSetter>()->key = "tapToPlay";
 
     // The belt badge: the exam that the next run will be.
-    SceneObject& badge = Node(scene, menu, "Belt", Anchored({0.5f, 0.0f}, {0, 150}, {240, 60}, {0.5f, 0.5f}));
-    ui.beltRadial = Panel(badge, Color(1.0f, 0.85f, 0.4f, 0.28f), 30.0f);
-    SceneObject& belt = Node(scene, badge, "Main", Anchored({0.5f, 0.5f}, {0, 0}, {200, 26}));
-    ui.beltImage = Panel(belt, Color::White(), 5.0f, Color(0, 0, 0, 0.4f));
-    SceneObject& stripe = Node(scene, belt, "Stripe", Anchored({0.5f, 0.5f}, {0, 0}, {200, 9}));
-    ui.beltAltImage = Panel(stripe, Color::Black(), 2.0f);
+    SceneObject& badge = UiFactory::CreateNode(menu, "Belt", UiPlace::At({0.5f, 0.0f}, {0, 150}, {240, 60}, {0.5f, 0.5f}));
+    ui.beltRadial = UiFactory::AddDecoration(badge, Color(1.0f, 0.85f, 0.4f, 0.28f), 30.0f);
+    SceneObject& belt = UiFactory::CreateNode(badge, "Main", UiPlace::At({0.5f, 0.5f}, {0, 0}, {200, 26}));
+    ui.beltImage = UiFactory::AddDecoration(belt, Color::White(), 5.0f, Color(0, 0, 0, 0.4f));
+    SceneObject& stripe = UiFactory::CreateNode(belt, "Stripe", UiPlace::At({0.5f, 0.5f}, {0, 0}, {200, 9}));
+    ui.beltAltImage = UiFactory::AddDecoration(stripe, Color::Black(), 2.0f);
     badge.SetActive(false);
 
     ui.menu = menu.AddComponent<engine::Animator>();
@@ -152,10 +116,10 @@ void BuildMenu(engine::Scene& scene, SceneObject& menus, GameUi& ui) {
     ui.menu->AddState("menuRestart", hide("menuRestart"));
 }
 
-engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char* name, float anchorX) {
-    SceneObject& prompt = Node(scene, parent, name, Anchored({anchorX, 0.5f}, {0, -200}, {400, 110}));
-    engine::Text* text = AddLabel(prompt, LanguageManager::Text("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
-    SceneObject& ripple = Node(scene, prompt, "Ripple", Anchored({0.5f, 0.5f}, {0, -98}, {84, 84}));
+engine::Text* BuildPrompt(SceneObject& parent, const char* name, float anchorX) {
+    SceneObject& prompt = UiFactory::CreateNode(parent, name, UiPlace::At({anchorX, 0.5f}, {0, -200}, {400, 110}));
+    engine::Text* text = UiFactory::AddLabel(prompt, LanguageManager::Text("tap"), 92.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    SceneObject& ripple = UiFactory::CreateNode(prompt, "Ripple", UiPlace::At({0.5f, 0.5f}, {0, -98}, {84, 84}));
     auto* image = ripple.AddComponent<engine::Image>();
     image->sprite = SceneArt::TapRippleSprite();
     image->raycastTarget = false;
@@ -170,9 +134,9 @@ engine::Text* BuildPrompt(engine::Scene& scene, SceneObject& parent, const char*
     return text;
 }
 
-engine::UiFigure* Figure(engine::Scene& scene, SceneObject& parent, const char* name, Vector2 position, float scaleX,
+engine::UiFigure* Figure(SceneObject& parent, const char* name, Vector2 position, float scaleX,
                  const char* clip, Color color) {
-    SceneObject& object = Node(scene, parent, name, Anchored({0.5f, 0.5f}, position, {60, 110}, {0.5f, 0.0f}));
+    SceneObject& object = UiFactory::CreateNode(parent, name, UiPlace::At({0.5f, 0.5f}, position, {60, 110}, {0.5f, 0.0f}));
     object.SetLocalScale({scaleX, 1.2f, 0.6f});
     auto* figure = object.AddComponent<engine::UiFigure>();
     figure->unitsPerMeter = 52.0f;
@@ -181,16 +145,14 @@ engine::UiFigure* Figure(engine::Scene& scene, SceneObject& parent, const char* 
     return figure;
 }
 
-Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
-    SceneObject& panel = Node(scene, parent, "Tutorial" + std::to_string(id), Anchored({0.5f, 1.0f}, {0, -34}, {520, 210}, {0.5f, 1.0f}));
-    engine::Image* back = Panel(panel, Color::FromBytes(92, 80, 128, 235), 22.0f, Color(0, 0, 0, 0.4f));
+Tutorial* BuildPanel(SceneObject& parent, int id) {
+    SceneObject& panel = UiFactory::CreateNode(parent, "Tutorial" + std::to_string(id), UiPlace::At({0.5f, 1.0f}, {0, -34}, {520, 210}, {0.5f, 1.0f}));
+    engine::Image* back = UiFactory::AddDecoration(panel, Color::FromBytes(92, 80, 128, 235), 22.0f, Color(0, 0, 0, 0.4f));
     back->gradient = true;
     back->gradientBottom = Color::FromBytes(60, 52, 92, 235);
     back->outlineWidth = 2.0f;
     back->outlineColor = Color(1, 1, 1, 0.25f);
-    auto* group = panel.AddComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->blocksRaycasts = false;
+    auto* group = UiFactory::AddGroup(panel, 0.0f);
     auto* tutorial = panel.AddComponent<Tutorial>();
     tutorial->id = id;
     tutorial->canvasGroup = group;
@@ -198,14 +160,14 @@ Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
     if (id <= 1) {
         // Panel 0 teaches an enemy from the right, panel 1 one from the left.
         const float side = id == 0 ? 1.0f : -1.0f;
-        SceneObject& step1 = Node(scene, panel, "Step1", Stretched());
-        Figure(scene, step1, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistIdle", SceneArt::Paper);
-        Figure(scene, step1, "Enemy", {150.0f * side, floor}, -1.2f * side, "FistRun", SceneArt::Ink);
-        SceneObject& arrow = Node(scene, step1, "Arrow", Anchored({0.5f, 0.5f}, {50.0f * side, 70}, {120, 40}));
-        AddLabel(arrow, side > 0 ? "<<" : ">>", 40.0f, Align::MiddleCenter, SceneArt::Accent, true);
-        SceneObject& step2 = Node(scene, panel, "Step2", Stretched());
-        Figure(scene, step2, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistAttack1", SceneArt::Paper);
-        SceneObject& ripple = Node(scene, step2, "Tap", Anchored({0.5f, 0.5f}, {150.0f * side, 10}, {110, 110}));
+        SceneObject& step1 = UiFactory::CreateNode(panel, "Step1", UiPlace::Fill());
+        Figure(step1, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistIdle", SceneArt::Paper);
+        Figure(step1, "Enemy", {150.0f * side, floor}, -1.2f * side, "FistRun", SceneArt::Ink);
+        SceneObject& arrow = UiFactory::CreateNode(step1, "Arrow", UiPlace::At({0.5f, 0.5f}, {50.0f * side, 70}, {120, 40}));
+        UiFactory::AddLabel(arrow, side > 0 ? "<<" : ">>", 40.0f, Align::MiddleCenter, SceneArt::Accent, true);
+        SceneObject& step2 = UiFactory::CreateNode(panel, "Step2", UiPlace::Fill());
+        Figure(step2, "Fighter", {-60.0f * side, floor}, 1.2f * side, "FistAttack1", SceneArt::Paper);
+        SceneObject& ripple = UiFactory::CreateNode(step2, "Tap", UiPlace::At({0.5f, 0.5f}, {150.0f * side, 10}, {110, 110}));
         auto* image = ripple.AddComponent<engine::Image>();
         image->sprite = SceneArt::TapRippleSprite();
         image->raycastTarget = false;
@@ -213,33 +175,32 @@ Tutorial* BuildPanel(engine::Scene& scene, SceneObject& parent, int id) {
         tutorial->step2 = &step2;
         step2.SetActive(false);
     } else {
-        tutorial->playerSkeleton = Figure(scene, panel, "Player", {-100.0f, floor}, 1.2f, "FistIdle", SceneArt::Paper);
-        tutorial->enemySkeleton = Figure(scene, panel, "Enemy", {250.0f, floor}, -1.2f, "Run", SceneArt::Ink);
+        tutorial->playerSkeleton = Figure(panel, "Player", {-100.0f, floor}, 1.2f, "FistIdle", SceneArt::Paper);
+        tutorial->enemySkeleton = Figure(panel, "Enemy", {250.0f, floor}, -1.2f, "Run", SceneArt::Ink);
     }
     panel.SetActive(false);
     return tutorial;
 }
 
-void BuildPause(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
-    SceneObject& pause = Node(scene, canvas, "PauseButton", Anchored({1, 1}, {-26, -26}, {68, 68}, {1, 1}));
-    Panel(pause, Color(0, 0, 0, 0.35f), 34.0f)->raycastTarget = true;
+void BuildPause(SceneObject& canvas, GameUi& ui) {
+    SceneObject& pause = UiFactory::CreateNode(canvas, "PauseButton", UiPlace::At({1, 1}, {-26, -26}, {68, 68}, {1, 1}));
+    UiFactory::AddDecoration(pause, Color(0, 0, 0, 0.35f), 34.0f)->raycastTarget = true;
     auto* button = pause.AddComponent<engine::Button>();
     button->onClick.AddListener([] {
         if (MenuManager::instance) MenuManager::instance->Pause();
     });
     for (float x : {-11.0f, 11.0f}) {
-        SceneObject& bar = Node(scene, pause, "Bar", Anchored({0.5f, 0.5f}, {x, 0}, {11, 30}));
-        Panel(bar, SceneArt::Paper, 3.0f);
+        SceneObject& bar = UiFactory::CreateNode(pause, "Bar", UiPlace::At({0.5f, 0.5f}, {x, 0}, {11, 30}));
+        UiFactory::AddDecoration(bar, SceneArt::Paper, 3.0f);
     }
     pause.SetActive(false);
     ui.pauseButton = &pause;
 }
 
-void BuildFader(engine::Scene& scene, SceneObject& canvas, GameUi& ui) {
-    SceneObject& fader = Node(scene, canvas, "Fader", Stretched());
-    Panel(fader, Color::FromBytes(4, 4, 10), 0.0f);
-    auto* group = fader.AddComponent<engine::CanvasGroup>();
-    group->blocksRaycasts = false;
+void BuildFader(SceneObject& canvas, GameUi& ui) {
+    SceneObject& fader = UiFactory::CreateNode(canvas, "Fader", UiPlace::Fill());
+    UiFactory::AddDecoration(fader, Color::FromBytes(4, 4, 10), 0.0f);
+    UiFactory::AddGroup(fader, 1.0f);
     ui.fader = fader.AddComponent<engine::Animator>();
     AnimatorClip open("faderOpen");
     open.Alpha("", {{0.0f, 1.0f}, {0.25f, 1.0f}, {1.1f, 0.0f}}, Curve::EaseIn);
@@ -256,23 +217,23 @@ GameUi BuildGameUi(engine::Scene& scene) {
     canvas->matchWidthOrHeight = 0.5f;
     ui.canvas = &canvasObject;
 
-    ui.markers = &Node(scene, canvasObject, "HitMarkers", Stretched());
-    BuildScore(scene, canvasObject, ui);
+    ui.markers = &UiFactory::CreateNode(canvasObject, "HitMarkers", UiPlace::Fill());
+    BuildScore(canvasObject, ui);
 
-    SceneObject& menus = Node(scene, canvasObject, "Menus", Stretched());
+    SceneObject& menus = UiFactory::CreateNode(canvasObject, "Menus", UiPlace::Fill());
     ui.menus = &menus;
-    BuildHeading(scene, menus, ui);
-    BuildMenu(scene, menus, ui);
+    BuildHeading(menus, ui);
+    BuildMenu(menus, ui);
 
-    SceneObject& tutorials = Node(scene, canvasObject, "Tutorials", Stretched());
-    for (int id = 0; id < 4; ++id) ui.tutorials[static_cast<std::size_t>(id)] = BuildPanel(scene, tutorials, id);
+    SceneObject& tutorials = UiFactory::CreateNode(canvasObject, "Tutorials", UiPlace::Fill());
+    for (int id = 0; id < 4; ++id) ui.tutorials[static_cast<std::size_t>(id)] = BuildPanel(tutorials, id);
 
-    SceneObject& prompts = Node(scene, canvasObject, "Prompts", Stretched());
-    ui.tapLeft = BuildPrompt(scene, prompts, "TapLeft", 0.25f);
-    ui.tapRight = BuildPrompt(scene, prompts, "TapRight", 0.75f);
+    SceneObject& prompts = UiFactory::CreateNode(canvasObject, "Prompts", UiPlace::Fill());
+    ui.tapLeft = BuildPrompt(prompts, "TapLeft", 0.25f);
+    ui.tapRight = BuildPrompt(prompts, "TapRight", 0.75f);
 
-    BuildPause(scene, canvasObject, ui);
-    BuildFader(scene, canvasObject, ui);
+    BuildPause(canvasObject, ui);
+    BuildFader(canvasObject, ui);
     return ui;
 }
 

@@ -43,19 +43,7 @@ bool ScoreDisplay::ShouldShow() {
 }
 
 void ScoreDisplay::Update() {
-    if (!group) return;
-    engine::SceneObject& object = group->Object();
-    const float dt = engine::Time::DeltaTime();
-    if (ShouldShow()) {
-        if (!object.ActiveSelf()) object.SetActive(true);
-        group->alpha = std::min(group->alpha + dt, 1.0f);
-    } else if (object.ActiveSelf()) {
-        group->alpha -= dt;
-        if (group->alpha <= 0.0f) {
-            group->alpha = 0.0f;
-            object.SetActive(false);
-        }
-    }
+    if (group) group->FadeShown(ShouldShow(), engine::Time::DeltaTime());
 }
 
 } // namespace Korvan

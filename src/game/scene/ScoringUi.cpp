@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/core/CharacterManager.h"
 #include "game/items/StatContainer.h"
 #include "game/items/StatManager.h"
@@ -31,6 +32,8 @@ namespace {
 
 using engine::Color;
 using engine::SceneObject;
+using engine::UiFactory;
+using engine::UiPlace;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
 
@@ -146,40 +149,8 @@ protected:
 
 // --- building ---------------------------------------------------------------------------------
 
-SceneObject& Node(engine::Scene& scene, SceneObject& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-                  Vector2 pivot = {0.5f, 0.5f}) {
-    SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    auto* rect = object.AddComponent<engine::RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->pivot = pivot;
-    rect->sizeDelta = size;
-    object.SetLocalPosition({position.x, position.y, 0.0f});
-    return object;
-}
-
-SceneObject& Fill(engine::Scene& scene, SceneObject& parent, std::string name) {
-    SceneObject& object = scene.CreateObject(std::move(name), &parent);
-    object.AddComponent<engine::RectTransform>()->Stretch();
-    return object;
-}
-
-engine::Image* Pill(SceneObject& object, Color color, float radius) {
-    auto* image = object.AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = radius;
-    image->raycastTarget = false;
-    return image;
-}
-
 // The label is filled from the language table when it first shows.
 void Localize(SceneObject& object, const char* key) { object.AddComponent<TextLanguageSetter>()->key = key; }
-
-engine::CanvasGroup* Group(SceneObject& object, float alpha) {
-    auto* group = object.AddComponent<engine::CanvasGroup>();
-    group->alpha = alpha;
-    group->blocksRaycasts = false;
-    return group;
-}
 
 std::shared_ptr<const engine::Sprite> CoinGlowSprite() {
     static const auto sprite = engine::VectorPicture::FromJson(R"({
@@ -247,14 +218,14 @@ void BuildCoin(engine::Scene& scene, MonetizationManager& coins) {
     coins.coinEffect = burst;
 }
 
-void BuildCombo(engine::Scene& scene, SceneObject& canvas, MonetizationManager& coins) {
+void BuildCombo(SceneObject& canvas, MonetizationManager& coins) {
     // Under the score and coins; it punches out from its left edge.
-    SceneObject& combo = Node(scene, canvas, "Combo", {0.0f, 1.0f}, {46.0f, -178.0f}, {520.0f, 60.0f}, {0.0f, 0.5f});
-    SceneObject& shadow = Fill(scene, combo, "Shadow");
+    SceneObject& combo = UiFactory::CreateNode(canvas, "Combo", UiPlace::At({0.0f, 1.0f}, {46.0f, -178.0f}, {520.0f, 60.0f}, {0.0f, 0.5f}));
+    SceneObject& shadow = UiFactory::CreateNode(combo, "Shadow", UiPlace::Fill());
     shadow.SetLocalPosition({3.0f, -4.0f, 0.0f});
-    engine::Text* shadowText = AddLabel(shadow, "", 44.0f, Align::MiddleLeft, Color(0.05f, 0.02f, 0.1f, 0.7f), true);
-    SceneObject& label = Fill(scene, combo, "Label");
-    engine::Text* labelText = AddLabel(label, "", 44.0f, Align::MiddleLeft, Gold, true);
+    engine::Text* shadowText = UiFactory::AddLabel(shadow, "", 44.0f, Align::MiddleLeft, Color(0.05f, 0.02f, 0.1f, 0.7f), true);
+    SceneObject& label = UiFactory::CreateNode(combo, "Label", UiPlace::Fill());
+    engine::Text* labelText = UiFactory::AddLabel(label, "", 44.0f, Align::MiddleLeft, Gold, true);
     label.SetActive(false);
     shadow.SetActive(false);
     auto* punch = combo.AddComponent<ComboPunch>();
@@ -263,15 +234,15 @@ void BuildCombo(engine::Scene& scene, SceneObject& canvas, MonetizationManager& 
     coins.comboText = labelText;
 }
 
-void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager& missions) {
-    SceneObject& panel = Node(scene, canvas, "Missions", {0.5f, 1.0f}, {0.0f, -22.0f}, {RowWidth, 240.0f}, {0.5f, 1.0f});
+void BuildMissionRows(SceneObject& canvas, MissionManager& missions) {
+    SceneObject& panel = UiFactory::CreateNode(canvas, "Missions", UiPlace::At({0.5f, 1.0f}, {0.0f, -22.0f}, {RowWidth, 240.0f}, {0.5f, 1.0f}));
 
-    SceneObject& header = Node(scene, panel, "Header", {0.5f, 1.0f}, {0.0f, 0.0f}, {RowWidth * 0.8f, HeaderHeight}, {0.5f, 1.0f});
-    missions.missionCanvases[MissionManager::missionCount] = Group(header, 0.0f);
-    engine::Image* headerBack = Pill(header, PaperPill, HeaderHeight * 0.5f);
+    SceneObject& header = UiFactory::CreateNode(panel, "Header", UiPlace::At({0.5f, 1.0f}, {0.0f, 0.0f}, {RowWidth * 0.8f, HeaderHeight}, {0.5f, 1.0f}));
+    missions.missionCanvases[MissionManager::missionCount] = UiFactory::AddGroup(header, 0.0f);
+    engine::Image* headerBack = UiFactory::AddDecoration(header, PaperPill, HeaderHeight * 0.5f);
     headerBack->outlineWidth = 3.0f;
     headerBack->outlineColor = SceneArt::Accent;
-    engine::Text* headerText = AddLabel(header, "", 28.0f, Align::MiddleCenter, Color::Black(), true);
+    engine::Text* headerText = UiFactory::AddLabel(header, "", 28.0f, Align::MiddleCenter, Color::Black(), true);
     missions.missionTexts[MissionManager::missionCount] = headerText;
     auto* headerLook = header.AddComponent<RowLook>();
     headerLook->text = headerText;
@@ -281,22 +252,22 @@ void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager&
     for (int i = 0; i < MissionManager::missionCount; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         const float y = -(HeaderHeight + RowGap) - static_cast<float>(i) * (RowHeight + RowGap);
-        SceneObject& row = Node(scene, panel, "Row" + std::to_string(i), {0.5f, 1.0f}, {0.0f, y}, {RowWidth, RowHeight}, {0.5f, 1.0f});
-        missions.missionCanvases[at] = Group(row, 0.0f);
-        engine::Image* back = Pill(row, PaperPill, 12.0f);
-        engine::Text* text = AddLabel(row, "", 24.0f, Align::MiddleCenter, Color::Black(), false);
+        SceneObject& row = UiFactory::CreateNode(panel, "Row" + std::to_string(i), UiPlace::At({0.5f, 1.0f}, {0.0f, y}, {RowWidth, RowHeight}, {0.5f, 1.0f}));
+        missions.missionCanvases[at] = UiFactory::AddGroup(row, 0.0f);
+        engine::Image* back = UiFactory::AddDecoration(row, PaperPill, 12.0f);
+        engine::Text* text = UiFactory::AddLabel(row, "", 24.0f, Align::MiddleCenter, Color::Black(), false);
         missions.missionTexts[at] = text;
         auto* look = row.AddComponent<RowLook>();
         look->text = text;
         look->backing = back;
         look->minWidth = RowMinWidth;
 
-        SceneObject& line = Node(scene, row, "Line", {0.5f, 0.5f}, {0.0f, 0.0f}, {RowWidth * 0.6f, 3.0f});
-        missions.missionLines[at] = Pill(line, Color::Black(), 1.5f);
+        SceneObject& line = UiFactory::CreateNode(row, "Line", UiPlace::At({0.5f, 0.5f}, {0.0f, 0.0f}, {RowWidth * 0.6f, 3.0f}));
+        missions.missionLines[at] = UiFactory::AddDecoration(line, Color::Black(), 1.5f);
         line.SetActive(false);
 
-        SceneObject& skip = Node(scene, row, "Skip", {1.0f, 0.5f}, {12.0f, 0.0f}, {150.0f, RowHeight - 4.0f}, {0.0f, 0.5f});
-        engine::Image* skipFace = Pill(skip, SceneArt::Accent, (RowHeight - 4.0f) * 0.5f);
+        SceneObject& skip = UiFactory::CreateNode(row, "Skip", UiPlace::At({1.0f, 0.5f}, {12.0f, 0.0f}, {150.0f, RowHeight - 4.0f}, {0.0f, 0.5f}));
+        engine::Image* skipFace = UiFactory::AddDecoration(skip, SceneArt::Accent, (RowHeight - 4.0f) * 0.5f);
         skipFace->raycastTarget = true;
         skipFace->outlineWidth = 2.0f;
         skipFace->outlineColor = Color(1, 1, 1, 0.8f);
@@ -304,39 +275,39 @@ void BuildMissionRows(engine::Scene& scene, SceneObject& canvas, MissionManager&
         button->onClick.AddListener([i] {
             if (MissionManager::instance) MissionManager::instance->BuyMission(i);
         });
-        SceneObject& skipLabel = Fill(scene, skip, "Label");
-        AddLabel(skipLabel, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, true);
+        SceneObject& skipLabel = UiFactory::CreateNode(skip, "Label", UiPlace::Fill());
+        UiFactory::AddLabel(skipLabel, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, true);
         Localize(skipLabel, "skipMission");
         missions.missionColliders[at] = &skip;
         skip.SetActive(false);
     }
 
     const float hintY = -(HeaderHeight + RowGap) - 3.0f * (RowHeight + RowGap) - 4.0f;
-    SceneObject& hint = Node(scene, panel, "SkipHint", {0.5f, 1.0f}, {0.0f, hintY}, {RowWidth, 34.0f}, {0.5f, 1.0f});
-    missions.skipCanvas = Group(hint, 0.0f);
-    Pill(hint, NightPill, 10.0f);
-    SceneObject& hintText = Fill(scene, hint, "Text");
-    AddLabel(hintText, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, false);
+    SceneObject& hint = UiFactory::CreateNode(panel, "SkipHint", UiPlace::At({0.5f, 1.0f}, {0.0f, hintY}, {RowWidth, 34.0f}, {0.5f, 1.0f}));
+    missions.skipCanvas = UiFactory::AddGroup(hint, 0.0f);
+    UiFactory::AddDecoration(hint, NightPill, 10.0f);
+    SceneObject& hintText = UiFactory::CreateNode(hint, "Text", UiPlace::Fill());
+    UiFactory::AddLabel(hintText, "", 20.0f, Align::MiddleCenter, SceneArt::Paper, false);
     Localize(hintText, "skipMissionHint");
 }
 
-void BuildItemPanel(engine::Scene& scene, SceneObject& menus, MonetizationManager& coins) {
-    SceneObject& panel = Node(scene, menus, "ItemForCoins", {1.0f, 0.5f}, {-36.0f, -20.0f}, {300.0f, 170.0f}, {1.0f, 0.5f});
-    engine::Image* back = Pill(panel, Color(0.0f, 0.0f, 0.0f, 0.5f), 20.0f);
+void BuildItemPanel(SceneObject& menus, MonetizationManager& coins) {
+    SceneObject& panel = UiFactory::CreateNode(menus, "ItemForCoins", UiPlace::At({1.0f, 0.5f}, {-36.0f, -20.0f}, {300.0f, 170.0f}, {1.0f, 0.5f}));
+    engine::Image* back = UiFactory::AddDecoration(panel, Color(0.0f, 0.0f, 0.0f, 0.5f), 20.0f);
     back->outlineWidth = 2.0f;
     back->outlineColor = Color(1.0f, 0.8f, 0.3f, 0.5f);
 
-    SceneObject& icon = Node(scene, panel, "Coin", {0.5f, 1.0f}, {0.0f, -14.0f}, {56.0f, 56.0f}, {0.5f, 1.0f});
+    SceneObject& icon = UiFactory::CreateNode(panel, "Coin", UiPlace::At({0.5f, 1.0f}, {0.0f, -14.0f}, {56.0f, 56.0f}, {0.5f, 1.0f}));
     auto* iconImage = icon.AddComponent<engine::Image>();
     iconImage->sprite = CoinSprite();
     iconImage->preserveAspect = true;
     iconImage->raycastTarget = false;
 
-    SceneObject& notReady = Node(scene, panel, "NotReady", {0.5f, 0.0f}, {0.0f, 26.0f}, {270.0f, 70.0f}, {0.5f, 0.0f});
-    engine::Text* notReadyText = AddLabel(notReady, "", 24.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    SceneObject& notReady = UiFactory::CreateNode(panel, "NotReady", UiPlace::At({0.5f, 0.0f}, {0.0f, 26.0f}, {270.0f, 70.0f}, {0.5f, 0.0f}));
+    engine::Text* notReadyText = UiFactory::AddLabel(notReady, "", 24.0f, Align::MiddleCenter, SceneArt::Paper, true);
     notReadyText->horizontalOverflow = engine::Text::HorizontalOverflow::Wrap;
 
-    SceneObject& claim = Node(scene, panel, "Claim", {0.5f, 0.0f}, {0.0f, 18.0f}, {250.0f, 78.0f}, {0.5f, 0.0f});
+    SceneObject& claim = UiFactory::CreateNode(panel, "Claim", UiPlace::At({0.5f, 0.0f}, {0.0f, 18.0f}, {250.0f, 78.0f}, {0.5f, 0.0f}));
     auto* face = claim.AddComponent<engine::Image>();
     face->color = Gold;
     face->cornerRadius = 39.0f;
@@ -349,8 +320,8 @@ void BuildItemPanel(engine::Scene& scene, SceneObject& menus, MonetizationManage
     button->onClick.AddListener([] {
         if (MonetizationManager::instance) MonetizationManager::instance->OnClaimWithCoinPressed();
     });
-    SceneObject& claimLabel = Fill(scene, claim, "Label");
-    AddLabel(claimLabel, "", 22.0f, Align::MiddleCenter, Color::FromBytes(60, 30, 6), true);
+    SceneObject& claimLabel = UiFactory::CreateNode(claim, "Label", UiPlace::Fill());
+    UiFactory::AddLabel(claimLabel, "", 22.0f, Align::MiddleCenter, Color::FromBytes(60, 30, 6), true);
     Localize(claimLabel, "getRandomItem");
     claim.SetActive(false);
 
@@ -360,16 +331,16 @@ void BuildItemPanel(engine::Scene& scene, SceneObject& menus, MonetizationManage
     panel.SetActive(false);
 }
 
-SceneObject& BuildStatisticsPanel(engine::Scene& scene, SceneObject& menus, StatManager& stats) {
-    SceneObject& panel = Node(scene, menus, "Statistics", {0.5f, 0.5f}, {0.0f, -10.0f}, {StatRowWidth + 40.0f, 530.0f});
-    engine::Image* back = Pill(panel, Color::FromBytes(24, 20, 44, 235), 22.0f);
+SceneObject& BuildStatisticsPanel(SceneObject& menus, StatManager& stats) {
+    SceneObject& panel = UiFactory::CreateNode(menus, "Statistics", UiPlace::At({0.5f, 0.5f}, {0.0f, -10.0f}, {StatRowWidth + 40.0f, 530.0f}));
+    engine::Image* back = UiFactory::AddDecoration(panel, Color::FromBytes(24, 20, 44, 235), 22.0f);
     back->outlineWidth = 2.0f;
     back->outlineColor = Color(1, 1, 1, 0.2f);
     back->shadowColor = Color(0, 0, 0, 0.5f);
-    SceneObject& title = Node(scene, panel, "Title", {0.5f, 1.0f}, {0.0f, -18.0f}, {StatRowWidth, 50.0f}, {0.5f, 1.0f});
-    AddLabel(title, "", 36.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    SceneObject& title = UiFactory::CreateNode(panel, "Title", UiPlace::At({0.5f, 1.0f}, {0.0f, -18.0f}, {StatRowWidth, 50.0f}, {0.5f, 1.0f}));
+    UiFactory::AddLabel(title, "", 36.0f, Align::MiddleCenter, SceneArt::Paper, true);
     Localize(title, "statistics");
-    SceneObject& list = Node(scene, panel, "List", {0.5f, 1.0f}, {0.0f, -80.0f}, {StatRowWidth, StatRowHeight}, {0.5f, 1.0f});
+    SceneObject& list = UiFactory::CreateNode(panel, "List", UiPlace::At({0.5f, 1.0f}, {0.0f, -80.0f}, {StatRowWidth, StatRowHeight}, {0.5f, 1.0f}));
     list.AddComponent<RowStack>()->rowHeight = StatRowHeight;
     stats.statContainerPrefab = &StatRowTemplate();
     stats.statContainerParent = &list;
@@ -378,17 +349,16 @@ SceneObject& BuildStatisticsPanel(engine::Scene& scene, SceneObject& menus, Stat
 }
 
 void BuildStatRow(SceneObject& root) {
-    engine::Scene& scene = root.GetScene();
     auto* rect = root.AddComponent<engine::RectTransform>();
     rect->SetAnchor({0.5f, 1.0f});
     rect->pivot = {0.5f, 1.0f};
     rect->sizeDelta = {StatRowWidth, StatRowHeight};
     auto* row = root.AddComponent<StatContainer>();
-    row->bg = Pill(root, Color::Clear(), 8.0f);
-    SceneObject& label = Node(scene, root, "Label", {0.0f, 0.5f}, {18.0f, 0.0f}, {StatRowWidth * 0.65f, StatRowHeight}, {0.0f, 0.5f});
-    row->descriptionText = AddLabel(label, "", 24.0f, Align::MiddleLeft, SceneArt::Paper, false);
-    SceneObject& value = Node(scene, root, "Value", {1.0f, 0.5f}, {-18.0f, 0.0f}, {StatRowWidth * 0.45f, StatRowHeight}, {1.0f, 0.5f});
-    row->valueText = AddLabel(value, "", 24.0f, Align::MiddleRight, Gold, true);
+    row->bg = UiFactory::AddDecoration(root, Color::Clear(), 8.0f);
+    SceneObject& label = UiFactory::CreateNode(root, "Label", UiPlace::At({0.0f, 0.5f}, {18.0f, 0.0f}, {StatRowWidth * 0.65f, StatRowHeight}, {0.0f, 0.5f}));
+    row->descriptionText = UiFactory::AddLabel(label, "", 24.0f, Align::MiddleLeft, SceneArt::Paper, false);
+    SceneObject& value = UiFactory::CreateNode(root, "Value", UiPlace::At({1.0f, 0.5f}, {-18.0f, 0.0f}, {StatRowWidth * 0.45f, StatRowHeight}, {1.0f, 0.5f}));
+    row->valueText = UiFactory::AddLabel(value, "", 24.0f, Align::MiddleRight, Gold, true);
     root.SetActive(false);
 }
 
@@ -416,20 +386,20 @@ ScoringUi BuildScoringUi(engine::Scene& scene, const GameUi& ui) {
         BuildCoin(scene, *coins);
         parts.coin = coins->coinObject;
         if (ui.canvas) {
-            BuildCombo(scene, *ui.canvas, *coins);
+            BuildCombo(*ui.canvas, *coins);
             PlaceAfter(*ui.canvas->Find("Combo"), score);
         }
         if (ui.menus) {
-            BuildItemPanel(scene, *ui.menus, *coins);
+            BuildItemPanel(*ui.menus, *coins);
             parts.itemPanel = coins->itemObject;
         }
     }
     if (missions && ui.canvas) {
-        BuildMissionRows(scene, *ui.canvas, *missions);
+        BuildMissionRows(*ui.canvas, *missions);
         parts.missions = ui.canvas->Find("Missions");
         PlaceAfter(*parts.missions, score);
     }
-    if (stats && ui.menus) parts.statisticsPanel = &BuildStatisticsPanel(scene, *ui.menus, *stats);
+    if (stats && ui.menus) parts.statisticsPanel = &BuildStatisticsPanel(*ui.menus, *stats);
     return parts;
 }
 
