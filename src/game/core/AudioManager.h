@@ -1,14 +1,12 @@
 #pragma once
 // Sound cues of the fight. This first form keeps the run cues' bookkeeping (the music target
 // and the first-start flag); playing the events is filled by later work.
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
-class AudioManager : public engine::Component {
+class AudioManager : public engine::Singleton<AudioManager> {
 public:
-    static inline AudioManager* instance = nullptr;
-
     float targetMusicParameter = 0.0f;
 
     void HitSound(bool /*isFist*/, bool /*isMiss*/, bool /*isCoin*/) {}
@@ -19,12 +17,6 @@ public:
     void EndFatalitySound() {}
     void OnGameStart();
     void OnGameOver();
-
-protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 };
 
 } // namespace Korvan

@@ -75,15 +75,10 @@ const char* ToString(CharacterManager::State state) {
 }
 
 void CharacterManager::Awake() {
-    instance = this;
     const engine::Color bloodColor =
         engine::Color::Lerp(engine::Color(0.38f, 0, 0, 1), engine::Color(0.62f, 0, 0, 1), engine::Random::Value());
     for (engine::ParticleSystem* blood : {blood1, blood2})
         if (blood) blood->startColor = blood->startColorAlt = bloodColor;
-}
-
-void CharacterManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void CharacterManager::OnEnable() {

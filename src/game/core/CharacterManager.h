@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
 #include "game/core/SideQueue.h"
 
@@ -24,12 +24,11 @@ namespace Korvan {
 class Npc;
 class NpcManager;
 
-class CharacterManager : public engine::Component {
+class CharacterManager : public engine::Singleton<CharacterManager> {
 public:
     enum class State : std::int32_t { Deactive = 0, Idle = 1, Running = 2, Recovering = 3, Falling = 4 };
 
-    static inline CharacterManager* instance = nullptr;
-
+    
     static constexpr double zoomDuration = 1.0;
     static constexpr float runTime = 0.1f;
     static constexpr float comboDuration = 3.0f;
@@ -90,7 +89,6 @@ protected:
     void Start() override;
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void OnSkeletonEvent(engine::TrackEntry& entry, const engine::EventKey& event);

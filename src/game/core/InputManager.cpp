@@ -9,12 +9,6 @@
 
 namespace Korvan {
 
-void InputManager::Awake() { instance = this; }
-
-void InputManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 bool InputManager::InPauseCorner(float x, float y, int screenWidth, int screenHeight) {
     return x > screenWidth / 1.3f && y > screenHeight / 1.3f;
 }

@@ -2,17 +2,16 @@
 // Turns the touches of a frame into strike requests towards the left (-1) or the right (+1).
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Signal.h"
 
 namespace Korvan {
 
-class InputManager : public engine::Component {
+class InputManager : public engine::Singleton<InputManager> {
 public:
     using AttackAction = std::function<void(int side)>;
 
-    static inline InputManager* instance = nullptr;
-    // Raised with the side of each accepted tap.
+        // Raised with the side of each accepted tap.
     static inline engine::Signal<int> OnAttackPressed;
 
     // The pause corner: the top-right area beyond width / 1.3 and height / 1.3.
@@ -21,9 +20,7 @@ public:
     static int SideOf(float x, int screenWidth);
 
 protected:
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 } // namespace Korvan

@@ -1,14 +1,12 @@
 #pragma once
 // The in-game menu, pause, revive offer and boss bar. This first form holds the flags the fight
 // reads and writes; the panels, pause and revive offer are filled by later work.
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
-class MenuManager : public engine::Component {
+class MenuManager : public engine::Singleton<MenuManager> {
 public:
-    static inline MenuManager* instance = nullptr;
-
     bool isOpen = false;
     bool isPaused = false;
     bool ressedOnce = false;
@@ -19,12 +17,6 @@ public:
     void OnFatalityStart() {}
     void UpdateBossHp(int /*remainingHp*/) {}
     void UpdateBossHp(float hpPercentage) { bossHpBarPercentage = hpPercentage; }
-
-protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 };
 
 // An on/off switch of the settings (sound, music, blood, weather); stored by later work.

@@ -29,12 +29,6 @@ std::string ListCounts(const NpcManager& m) {
 
 } // namespace
 
-void NpcManager::Awake() { instance = this; }
-
-void NpcManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void NpcManager::Start() { Initialize(); }
 
 bool NpcManager::BloodOn() const { return !bloodToggler || bloodToggler->isOn; }

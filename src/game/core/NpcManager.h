@@ -4,7 +4,7 @@
 // tutorial's scripted enemies, marking, the enemies' strikes, and kill / pause for the scene.
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
 #include "game/core/NpcList.h"
 
@@ -18,10 +18,8 @@ namespace Korvan {
 class Npc;
 class MenuToggle;
 
-class NpcManager : public engine::Component {
+class NpcManager : public engine::Singleton<NpcManager> {
 public:
-    static inline NpcManager* instance = nullptr;
-
     static constexpr int poolSize = 80;
     static constexpr float baseSpawnDistance = 10.0f;
     static constexpr float minSpeed = 3.0f;
@@ -92,10 +90,8 @@ public:
     int LostCount() const;
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Npc* TakeFromPool();

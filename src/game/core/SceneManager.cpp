@@ -71,12 +71,7 @@ void SceneManager::Awake() {
     engine::Screen::SetVSyncCount(0);
     engine::Screen::SetSleepTimeout(-1);
     Object().AddComponent<FrameRateGovernor>();
-    instance = this;
     targetCameraZ = MenuCameraZ;
-}
-
-void SceneManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void SceneManager::Start() {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraRig.h"
@@ -28,12 +28,11 @@ class TrainManager;
 class TestMovement;
 class ObjectRepeater;
 
-class SceneManager : public engine::Component {
+class SceneManager : public engine::Singleton<SceneManager> {
 public:
     enum class State : std::int32_t { waiting = 0, justStarted = 1, trainArrived = 2, gameStarted = 3, gameOver = 4 };
 
-    static inline SceneManager* instance = nullptr;
-
+    
     static constexpr float MenuCameraZ = -9.0f;
     static constexpr float FatalityCameraZ = -6.0f;
     // World x beyond which the scenery root is brought back to the origin.
@@ -126,7 +125,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void SetOverlayColor(engine::Color color);

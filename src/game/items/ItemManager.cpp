@@ -113,15 +113,13 @@ std::string ItemManager::LevelToBeltString(int level) { return Text(Belts::Key(l
 // --- lifecycle -------------------------------------------------------------------------------
 
 void ItemManager::OnEnable() {
-    if (instance == this) Subscribe();
+    // Before Start the figure is not wired yet; Start subscribes.
+    if (started) Subscribe();
 }
 
 void ItemManager::OnDisable() { Unsubscribe(); }
 
-void ItemManager::OnDestroy() {
-    Unsubscribe();
-    if (instance == this) instance = nullptr;
-}
+void ItemManager::OnDestroy() { Unsubscribe(); }
 
 void ItemManager::Subscribe() {
     if (eventSubscription != 0 || !skeleton) return;
@@ -159,7 +157,7 @@ void ItemManager::Start() {
     // The coin goes over everything else on the panel.
     if (coinRenderer)
         if (engine::RectTransform* rect = coinRenderer->Rect()) rect->SetAsLastSibling();
-    instance = this;
+    started = true;
     Subscribe();
 
     LoadCatalogue();

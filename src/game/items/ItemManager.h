@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "game/items/Belts.h"
@@ -48,10 +48,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class ItemManager : public engine::Component {
+class ItemManager : public engine::Singleton<ItemManager> {
 public:
-    static inline ItemManager* instance = nullptr;
-
     static constexpr int SlotCount = 3;
     static constexpr std::array<const char*, SlotCount> WeaponSlotNames = {"weaponOff", "weaponMain", "weapon2h"};
     static constexpr const char* HatSlotName = "hat";
@@ -176,6 +174,7 @@ private:
     bool dropped = false;
     float glowFactor = 0.4f;
     int eventSubscription = 0;
+    bool started = false; // Start has run: the figure is wired and events may be taken
 };
 
 // Which weapon slots a category holds its weapon in: off hand, main hand, both hands.

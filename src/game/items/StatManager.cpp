@@ -41,13 +41,7 @@ bool ValidId(int id) { return id >= 0 && id < StatManager::StatCount; }
 
 } // namespace
 
-void StatManager::Awake() { instance = this; }
-
 void StatManager::Start() { Initialize(); }
-
-void StatManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void StatManager::Initialize() {
     for (engine::SceneObject* row : rows)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "game/items/Stat.h"
 
@@ -17,10 +17,8 @@ struct Template;
 
 namespace Korvan {
 
-class StatManager : public engine::Component {
+class StatManager : public engine::Singleton<StatManager> {
 public:
-    static inline StatManager* instance = nullptr;
-
     static constexpr int StatCount = 13;
     // Ids of the statistics that something changes.
     static constexpr int HighestScore = 0;
@@ -62,9 +60,7 @@ public:
     static void Save();
 
 protected:
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static Stat* Live(int id);

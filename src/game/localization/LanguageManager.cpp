@@ -87,12 +87,6 @@ std::string LowerText(std::string_view text) { return MapLetters(text, LowerOf);
 
 std::string UpperText(std::string_view text) { return MapLetters(text, UpperOf); }
 
-void LanguageManager::Awake() { instance = this; }
-
-void LanguageManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void LanguageManager::Initialize(const std::string& requested) {
     std::string language = requested;
     if (language == "chinesesimplified" || language == "chinesetraditional") language = "chinese";

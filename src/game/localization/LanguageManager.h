@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "game/localization/LanguageTable.h"
 
 namespace engine {
@@ -21,10 +21,8 @@ class SceneObject;
 
 namespace Korvan {
 
-class LanguageManager : public engine::Component {
+class LanguageManager : public engine::Singleton<LanguageManager> {
 public:
-    static inline LanguageManager* instance = nullptr;
-
     static constexpr int LanguageCount = 10;
     // The languages of the popup; the position is the button index.
     static constexpr std::array<const char*, LanguageCount> availableLanguages = {
@@ -68,9 +66,6 @@ public:
 
     static std::string MissingKey(std::string_view key) { return "!!(" + std::string(key) + ")!!"; }
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     std::string currentLanguage = "english";

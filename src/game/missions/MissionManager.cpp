@@ -162,12 +162,6 @@ Mission MissionManager::CreateMission(int realType, int beltLevel) {
 
 // --- lifecycle --------------------------------------------------------------------------------
 
-void MissionManager::Awake() { instance = this; }
-
-void MissionManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void MissionManager::Start() {
     missions.clear();
     if (!SaveLoadManager::instance) return;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "game/missions/Mission.h"
 
@@ -23,10 +23,8 @@ class CanvasGroup;
 
 namespace Korvan {
 
-class MissionManager : public engine::Component {
+class MissionManager : public engine::Singleton<MissionManager> {
 public:
-    static inline MissionManager* instance = nullptr;
-
     static constexpr int missionCount = 3;
     static constexpr int SkipPrice = 100;
     // Seconds: the rows appear this long into a run and stay for the fade window.
@@ -106,10 +104,8 @@ public:
     static std::vector<int> MissionPool(int beltLevel, const std::vector<int>& lastRealTypes);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void UpdateRow(int row, bool runGoing, bool paused, bool endless, double now);

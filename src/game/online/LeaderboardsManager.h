@@ -1,20 +1,12 @@
 #pragma once
 // Online leaderboard client; filled by later work (and off in this build).
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
-class LeaderboardsManager : public engine::Component {
+class LeaderboardsManager : public engine::Singleton<LeaderboardsManager> {
 public:
-    static inline LeaderboardsManager* instance = nullptr;
-
     void GetNightSentinelData() {}
-
-protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 };
 
 } // namespace Korvan

@@ -10,15 +10,10 @@
 namespace Korvan {
 
 void SaveLoadManager::Awake() {
-    instance = this;
     ResetOutdatedSave(Store());
     LoadMissionData();
     LoadPlayerData();
     LoadSettingsData();
-}
-
-void SaveLoadManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void SaveLoadManager::OnApplicationPause(bool paused) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "game/persistence/SaveRecords.h"
 
 namespace engine {
@@ -14,10 +14,8 @@ class KeyValueStore;
 
 namespace Korvan {
 
-class SaveLoadManager : public engine::Component {
+class SaveLoadManager : public engine::Singleton<SaveLoadManager> {
 public:
-    static inline SaveLoadManager* instance = nullptr;
-
     static constexpr const char* resetString = "v1124234";
     static constexpr const char* ResetStringKey = "resetString";
     static constexpr const char* PlayerDataKey = "new_playerData";
@@ -46,7 +44,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
 private:

@@ -5,12 +5,6 @@
 
 namespace Korvan {
 
-void AmbientLight::Awake() { instance = this; }
-
-void AmbientLight::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void AmbientLight::Start() {
     if (SaveLoadManager::instance) t = SaveLoadManager::instance->playerData.ambientTime;
     if (SceneManager::instance) SceneManager::instance->MakeStars();

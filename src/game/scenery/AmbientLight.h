@@ -1,22 +1,18 @@
 #pragma once
 // Day-night light driven by the time of day t. This first form keeps t where the saved record
 // left it and places the star field; the sky, fog and lamps are filled by later work.
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
-class AmbientLight : public engine::Component {
+class AmbientLight : public engine::Singleton<AmbientLight> {
 public:
-    static inline AmbientLight* instance = nullptr;
-
     float speed = 0.1f;
     float t = 0.7f;
     float glowFactor = 0.4f;
 
 protected:
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };
 
 } // namespace Korvan

@@ -1,13 +1,11 @@
 #pragma once
 // Points of an endless run and the coins won in it.
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
-class EndlessManager : public engine::Component {
+class EndlessManager : public engine::Singleton<EndlessManager> {
 public:
-    static inline EndlessManager* instance = nullptr;
-
     static constexpr int NormalKillPoints = 100;
     static constexpr int SpecialKillPoints = 150;
 
@@ -22,11 +20,6 @@ public:
     void OnSpecialEnemyKilled();
     int CoinsWon() const;
 
-protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
 private:
     void AddPoints(int amount);

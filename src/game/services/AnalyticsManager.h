@@ -4,7 +4,7 @@
 // itself (the remote configuration read by the update and promotion code aside).
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace engine {
 class AnalyticsService;
@@ -13,10 +13,9 @@ class KeyValueStore;
 
 namespace Korvan {
 
-class AnalyticsManager : public engine::Component {
+class AnalyticsManager : public engine::Singleton<AnalyticsManager> {
 public:
-    static inline AnalyticsManager* instance = nullptr;
-    // "boot:loading_done" went out in this run of the application (set by LoadingDone only).
+        // "boot:loading_done" went out in this run of the application (set by LoadingDone only).
     static inline bool loadingDoneSent = false;
 
     static constexpr const char* PlayerTypeKey = "ga_player_type";
@@ -70,11 +69,6 @@ public:
     // "belt00".."belt15" below 16, "eclipse" from 16 on.
     static std::string BeltId(int level);
 
-protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
 private:
     engine::AnalyticsService& Service() const;

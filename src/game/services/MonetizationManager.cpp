@@ -26,12 +26,6 @@ bool EndlessRun() { return SceneManager::instance && SceneManager::instance->isE
 
 } // namespace
 
-void MonetizationManager::Awake() { instance = this; }
-
-void MonetizationManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void MonetizationManager::Start() {
     if (!SaveLoadManager::instance) return;
     const PlayerSaveData& record = SaveLoadManager::instance->playerData;

@@ -7,7 +7,7 @@
 // Scene references are borrowed for the life of the scene; any may be left unset.
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "game/scoring/CoinWallet.h"
 
 namespace engine {
@@ -17,10 +17,8 @@ class Text;
 
 namespace Korvan {
 
-class MonetizationManager : public engine::Component, public CoinWallet {
+class MonetizationManager : public engine::Singleton<MonetizationManager>, public CoinWallet {
 public:
-    static inline MonetizationManager* instance = nullptr;
-
     static constexpr int CoinItemPrice = 200;
     // Balances at which the game-over screen offers the item for coins more or less often.
     static constexpr int ItemOfferBalance = 180;
@@ -52,10 +50,8 @@ public:
     bool IsRewardedAdReady() const;
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void UpdateGameOverScreen();

@@ -1,16 +1,14 @@
 #pragma once
 // Belt exams as scripted story levels. This first form holds the belt level and the flags the
 // fight reads; running the levels is filled by later work.
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
 class Npc;
 
-class StoryManager : public engine::Component {
+class StoryManager : public engine::Singleton<StoryManager> {
 public:
-    static inline StoryManager* instance = nullptr;
-
     int level = 0;
     bool introCompleted = false;
     bool levelCompleted = false;
@@ -28,11 +26,7 @@ public:
     }
 
 protected:
-    void Awake() override { instance = this; }
     void Start() override;
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
 private:
     void AbandonLevel();

@@ -9,12 +9,6 @@
 
 namespace Korvan {
 
-void TutorialManager::Awake() { instance = this; }
-
-void TutorialManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void TutorialManager::Start() {
     if (SaveLoadManager::instance) tutorialIndex = SaveLoadManager::instance->playerData.tutorialIndex;
 }

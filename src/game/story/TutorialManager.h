@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace engine {
 class Text;
@@ -15,10 +15,8 @@ namespace Korvan {
 
 class Tutorial;
 
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Singleton<TutorialManager> {
 public:
-    static inline TutorialManager* instance = nullptr;
-
     static constexpr int TutorialCount = 4;
     // tutorialIndex from which every tutorial is done (the first run may still be going).
     static constexpr int AllDone = 4;
@@ -42,10 +40,8 @@ public:
     const std::string& ShownTapText() const;
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     int tapSide = 0;
