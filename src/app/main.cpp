@@ -1,11 +1,17 @@
 // ronin-rush: the game in a window, or headless for tests, soak runs and screenshots.
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
@@ -13,6 +19,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "LogFilter.h"
 #include "gallery/UiGallery.h"
@@ -24,12 +31,28 @@
 
 namespace {
 
+constexpr int ReplayErrorStatus = 4;
+
 void PrintSummary(const engine::RunSummary& run) {
     std::printf("frames=%lld simulated_s=%.1f wall_s=%.3f fps=%.0f", run.frames, run.simulatedSeconds, run.wallSeconds,
                 run.FramesPerSecond());
     for (const auto& [key, value] : Korvan::GameSummary()) std::printf(" %s=%s", key.c_str(), value.c_str());
     std::printf("\n");
 }
+
+// A folder of its own for a replay's device files, removed when the replay ends: a replay
+// leaves the player's data folder alone unless --data-dir names one.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ronin-rush-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
 
 } // namespace
 
@@ -47,44 +70,111 @@ int main(int argc, char** argv) {
 
     app::DisableDebugLogsInRelease();
 
-    const std::filesystem::path dataFolder = engine::ResolveDataFolder(options.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder, ec);
-    if (ec) engine::Log::Error("[App] cannot create the data folder " + dataFolder.string() + ": " + ec.message());
+    std::unique_ptr<engine::InputReplay> replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        replay = engine::InputReplay::Load(options.replayFile, error);
+        if (!replay) {
+            std::fprintf(stderr, "ronin-rush: %s\n", error.c_str());
+            return ReplayErrorStatus;
+        }
+    }
+
+    std::unique_ptr<ScratchFolder> scratch;
+    std::filesystem::path dataFolder;
+    if (replay && options.dataDir.empty()) {
+        scratch = std::make_unique<ScratchFolder>();
+        dataFolder = scratch->path;
+    } else {
+        dataFolder = engine::ResolveDataFolder(options.dataDir);
+        std::error_code ec;
+        std::filesystem::create_directories(dataFolder, ec);
+        if (ec) engine::Log::Error("[App] cannot create the data folder " + dataFolder.string() + ": " + ec.message());
+    }
     engine::Device::SetDataFolder(dataFolder);
 
     engine::Settings settings;
-    settings.LoadFile(options.settingsFile.empty() ? dataFolder / "settings.json"
-                                                  : std::filesystem::path(options.settingsFile));
+    const std::filesystem::path settingsFile = !options.settingsFile.empty() ? std::filesystem::path(options.settingsFile)
+                                               : scratch ? engine::ResolveDataFolder("") / "settings.json"
+                                                         : dataFolder / "settings.json";
+    settings.LoadFile(settingsFile);
     for (const auto& assignment : options.settingOverrides) settings.ApplyOverride(assignment);
     engine::Resources::ConfigureSearchRoots(settings.GetString("assetsDir"));
 
-    auto store = engine::SqliteStore::Open(dataFolder / "store.db");
+    std::unique_ptr<engine::KeyValueStore> store;
+    if (replay && options.dataDir.empty()) {
+        store = std::make_unique<engine::MemoryStore>();
+    } else {
+        store = engine::SqliteStore::Open(dataFolder / "store.db");
+    }
+    if (replay) {
+        // The replay starts from the records the recording started from; it will not mix them
+        // into records a named folder already holds.
+        if (!store->Keys().empty()) {
+            std::fprintf(stderr, "ronin-rush: %s already holds saved records; replay into an empty --data-dir\n",
+                         dataFolder.string().c_str());
+            return ReplayErrorStatus;
+        }
+        replay->ApplySnapshot(*store);
+        store->Flush();
+        if (replay->ClockStart() > 0) engine::WallClock::Pin(static_cast<std::time_t>(replay->ClockStart()));
+    }
+
+    const std::uint32_t seed = replay && !options.seedGiven ? replay->Seed() : options.seed;
+    const bool autoPlay = options.bot || (replay && replay->AutoPlay());
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        const std::time_t start = std::time(nullptr);
+        std::string error;
+        recorder = engine::InputRecorder::Open(options.recordFile, seed, start, autoPlay, *store, error);
+        if (!recorder) {
+            std::fprintf(stderr, "ronin-rush: %s\n", error.c_str());
+            return 2;
+        }
+        engine::WallClock::Pin(start);
+    }
+    engine::Input::SetTap(recorder ? static_cast<engine::Input::InputTap*>(recorder.get()) : replay.get());
+
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
-    engine::Engine engine({.headless = offscreenOnly, .seed = options.seed, .serviceFolder = dataFolder}, *store, settings);
+    engine::Engine engine({.headless = offscreenOnly, .seed = seed, .serviceFolder = dataFolder}, *store, settings);
     Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
+    // Recorded and replayed runs step by the fixed frame time in the window too.
+    const float fixedStep = (recorder || replay) ? engine::FrameLoop::HeadlessFrameTime : 0.0f;
+    int status = 0;
     // The item catalogue is read when the scene starts; without it there is no game to run.
     try {
-        Korvan::SetAutoPlay(options.bot);
+        Korvan::SetAutoPlay(autoPlay);
         engine.LoadScene(options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
                                            : std::function<void(engine::Scene&)>(Korvan::BuildGameScene));
 
         if (!options.screenshotFile.empty()) {
-            return engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;
+            status = engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;
+        } else if (options.headless) {
+            double seconds = options.seconds;
+            if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
+            PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds));
+        } else {
+            auto window = engine::Window::Open("Ronin Rush: Night Sentinel", 1280, 720);
+            if (!window) {
+                std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
+                status = 1;
+            } else {
+                double seconds = options.seconds;
+                if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(fixedStep);
+                engine::FrameLoop::RunWindowed(engine, *window, seconds, fixedStep);
+            }
         }
-        if (options.headless) {
-            PrintSummary(engine::FrameLoop::RunHeadless(engine, options.seconds));
-            return 0;
-        }
-        auto window = engine::Window::Open("Ronin Rush: Night Sentinel", 1280, 720);
-        if (!window) {
-            std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
-            return 1;
-        }
-        engine::FrameLoop::RunWindowed(engine, *window, options.seconds);
-        return 0;
     } catch (const Korvan::ItemConfigError& error) {
         std::fprintf(stderr, "ronin-rush: %s\n", error.what());
-        return 3;
+        status = 3;
     }
+    engine::Input::SetTap(nullptr);
+    if (recorder) {
+        recorder->Finish();
+        if (recorder->Failed()) {
+            std::fprintf(stderr, "ronin-rush: the recording %s could not be written completely\n", options.recordFile.c_str());
+            if (status == 0) status = 2;
+        }
+    }
+    return status;
 }

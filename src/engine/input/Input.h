@@ -1,7 +1,10 @@
 #pragma once
-// Pointer and touch input for the current frame. The platform (window or test harness) queues
-// raw events at any time; step 2 of the frame turns them into this frame's state.
-// Positions are in window pixels with y counted from the bottom edge.
+// Pointer, touch, keyboard and game-controller input for the current frame. The platform
+// (window or test harness) queues raw events at any time; step 2 of the frame turns them into
+// this frame's state. Positions are in window pixels with y counted from the bottom edge.
+//
+// An InputTap set with SetTap sees (and may replace) each frame's raw events before they are
+// used: that is how a run is recorded and replayed.
 #include <string>
 #include <vector>
 
@@ -16,7 +19,28 @@ struct Touch {
 
 class Input {
 public:
-    enum class Key { Back, Enter, Backspace, Left, Right, Space };
+    // Escape (and a phone's back button) is Back.
+    enum class Key { Back, Enter, Backspace, Left, Right, Space, A, D, P };
+    // Game-controller buttons, by their place on the pad.
+    enum class PadButton { LeftShoulder, RightShoulder, DpadLeft, DpadRight, Start, South };
+
+    // One raw event as the platform queued it.
+    struct Event {
+        enum class Kind { Press, Release, Move, Text, Key, Pad };
+        Kind kind = Kind::Press;
+        Vector2 position;   // Press, Release, Move
+        int fingerId = 0;   // Press, Release
+        std::string text;   // Text (UTF-8)
+        Key key = Key::Back;
+        PadButton pad = PadButton::Start;
+    };
+
+    class InputTap {
+    public:
+        virtual ~InputTap() = default;
+        // Called once per frame, before the events are used; frame is Time::FrameCount().
+        virtual void OnFrame(int frame, std::vector<Event>& events) = 0;
+    };
 
     // Touches that began this frame; a mouse button press counts as a touch (fingerId 0 for
     // the left button, 1 right, 2 middle).
@@ -31,7 +55,10 @@ public:
     // Text typed this frame (UTF-8), for input fields, and keys pressed this frame.
     static const std::string& TextTyped() { return state.text; }
     static bool KeyPressed(Key key);
-    static std::vector<Key> KeysPressed() { return state.keys; }
+    static const std::vector<Key>& KeysPressed() { return state.keys; }
+    // Controller buttons pressed this frame.
+    static bool PadPressed(PadButton button);
+    static const std::vector<PadButton>& PadsPressed() { return state.pads; }
 
     // Platform side: queue what happened since the last frame.
     static void QueuePress(Vector2 position, int fingerId = 0);
@@ -39,16 +66,20 @@ public:
     static void QueueMove(Vector2 position);
     static void QueueText(const std::string& utf8);
     static void QueueKey(Key key);
+    static void QueuePad(PadButton button);
+    // Borrowed; nullptr removes it. Reset() keeps it.
+    static void SetTap(InputTap* tap) { state.tap = tap; }
     // Step 2 of the frame.
     static void BeginFrame();
     static void Reset();
 
+    // Names used in recordings ("Left", "Start", ...); false for an unknown name.
+    static const char* KeyName(Key key);
+    static const char* PadName(PadButton button);
+    static bool KeyFromName(const std::string& name, Key& out);
+    static bool PadFromName(const std::string& name, PadButton& out);
+
 private:
-    struct Event {
-        enum class Kind { Press, Release, Move } kind;
-        Vector2 position;
-        int fingerId;
-    };
     struct State {
         std::vector<Touch> began;
         bool held = false;
@@ -58,9 +89,9 @@ private:
         Vector2 position;
         std::string text;
         std::vector<Key> keys;
+        std::vector<PadButton> pads;
         std::vector<Event> pending;
-        std::string pendingText;
-        std::vector<Key> pendingKeys;
+        InputTap* tap = nullptr;
     };
     static State state;
 };

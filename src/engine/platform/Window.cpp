@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// The picture keeps its proportions between these; beyond them SDL letterboxes.
+constexpr double NarrowestAspect = 4.0 / 3.0;
+constexpr double WidestAspect = 21.0 / 9.0;
 }
 
 struct Window::Impl {
@@ -27,13 +30,55 @@ struct Window::Impl {
     bool focused = true;
     int drawn = 0;
     int vsync = -1; // as last set: -1 before the first call
+    bool fullscreen = false;
+    bool padsStarted = false;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+
+    ~Impl() {
+        for (auto& [id, controller] : controllers) SDL_GameControllerClose(controller);
+    }
+
+    void OpenController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+        if (!controller) {
+            Log::Warning(std::string("[Window] cannot open a game controller: ") + SDL_GetError());
+            return;
+        }
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (controllers.count(id)) {
+            SDL_GameControllerClose(controller);
+            return;
+        }
+        controllers[id] = controller;
+        const char* name = SDL_GameControllerName(controller);
+        Log::Info(std::string("[Window] game controller: ") + (name ? name : "?"));
+    }
+
+    void CloseController(SDL_JoystickID id) {
+        if (auto it = controllers.find(id); it != controllers.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers.erase(it);
+        }
+    }
+
+    void ToggleFullscreen() {
+        fullscreen = !fullscreen;
+        if (SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning(std::string("[Window] fullscreen not changed: ") + SDL_GetError());
+            fullscreen = !fullscreen;
+        }
+        UpdateLogicalSize();
+    }
 
     void UpdateLogicalSize() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
         logicalWidth = Screen::RequestedWidth() > 0 ? Screen::RequestedWidth() : 1280;
-        logicalHeight = (w > 0 && h > 0) ? static_cast<int>(std::lround(static_cast<double>(logicalWidth) * h / w))
-                                         : logicalWidth * 9 / 16;
+        // The height follows the window's shape, within the aspects the screens are laid out for.
+        const double aspect = (w > 0 && h > 0) ? std::clamp(static_cast<double>(w) / h, NarrowestAspect, WidestAspect)
+                                               : 16.0 / 9.0;
+        logicalHeight = static_cast<int>(std::lround(logicalWidth / aspect));
         if (logicalHeight < 1) logicalHeight = 1;
         SDL_RenderSetLogicalSize(renderer.get(), logicalWidth, logicalHeight);
         Screen::SetSize(logicalWidth, logicalHeight);
@@ -61,7 +106,9 @@ struct Window::Impl {
 Window::Window() : impl(std::make_unique<Impl>()) {}
 
 Window::~Window() {
+    const bool pads = impl && impl->padsStarted;
     impl.reset();
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(Subsystems);
 }
 
@@ -75,6 +122,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
         return nullptr;
     }
+    // Controllers are optional: without the subsystem the game plays with mouse and keys.
+    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!pads) Log::Info(std::string("[Window] no game controller support: ") + SDL_GetError());
     std::unique_ptr<Window> result(new Window());
     Impl& w = *result->impl;
     w.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
@@ -93,6 +143,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     w.backend = std::make_unique<SdlBackend>(w.renderer.get());
+    w.padsStarted = pads;
+    if (pads)
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) w.OpenController(i);
     w.UpdateLogicalSize();
     result->SetVSync(Screen::VSyncCount() > 0);
     SDL_RendererInfo info{};
@@ -159,7 +212,9 @@ Window::Events Window::PollEvents() {
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
             // Held keys repeat only where repeating means something (deleting, moving a caret).
-            const bool repeatable = key == SDLK_BACKSPACE || key == SDLK_LEFT || key == SDLK_RIGHT;
+            // The arrows strike in the fight, so they repeat only while an input field takes typing.
+            const bool repeatable =
+                key == SDLK_BACKSPACE || ((key == SDLK_LEFT || key == SDLK_RIGHT) && SDL_IsTextInputActive());
             if (e.key.repeat && !repeatable) break;
             switch (key) {
             case SDLK_ESCAPE:
@@ -170,10 +225,35 @@ Window::Events Window::PollEvents() {
             case SDLK_LEFT: Input::QueueKey(Input::Key::Left); break;
             case SDLK_RIGHT: Input::QueueKey(Input::Key::Right); break;
             case SDLK_SPACE: Input::QueueKey(Input::Key::Space); break;
+            // Letters are keys only while nobody is typing them.
+            case SDLK_a:
+                if (!SDL_IsTextInputActive()) Input::QueueKey(Input::Key::A);
+                break;
+            case SDLK_d:
+                if (!SDL_IsTextInputActive()) Input::QueueKey(Input::Key::D);
+                break;
+            case SDLK_p:
+                if (!SDL_IsTextInputActive()) Input::QueueKey(Input::Key::P);
+                break;
+            // The window's own business: the game never sees it.
+            case SDLK_F11: impl->ToggleFullscreen(); break;
             default: break;
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: impl->OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: impl->CloseController(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: Input::QueuePad(Input::PadButton::LeftShoulder); break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: Input::QueuePad(Input::PadButton::RightShoulder); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::QueuePad(Input::PadButton::DpadLeft); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::QueuePad(Input::PadButton::DpadRight); break;
+            case SDL_CONTROLLER_BUTTON_START: Input::QueuePad(Input::PadButton::Start); break;
+            case SDL_CONTROLLER_BUTTON_A: Input::QueuePad(Input::PadButton::South); break;
+            default: break;
+            }
+            break;
         default: break;
         }
     }

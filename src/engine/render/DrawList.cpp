@@ -8,6 +8,13 @@ DrawBatch& DrawList::AddWorld(DrawBatch batch) { return world.emplace_back(std::
 
 DrawBatch& DrawList::AddScreen(DrawBatch batch) { return screen.emplace_back(std::move(batch)); }
 
+void DrawList::AddScreenBlur(float size) {
+    if (!(size > 0.0f)) return;
+    DrawBatch effect;
+    effect.blurSize = size;
+    screen.push_back(std::move(effect));
+}
+
 void DrawList::AddScreenRect(Vector2 min, Vector2 max, Color color, std::shared_ptr<Texture> texture, Vector2 uvMin,
                              Vector2 uvMax) {
     DrawBatch batch;

@@ -27,6 +27,9 @@ struct DrawBatch {
     float depth = 0.0f;                 // world z used for ordering: larger z (farther) draws first
     int sortingOrder = 0;               // within the same depth, lower draws first
     bool additive = false;
+    // Above 0 the batch is an effect, not geometry: everything drawn before it is blurred by
+    // this size (0 to 10; see BlurEffect) and the blurred picture replaces it.
+    float blurSize = 0.0f;
 };
 
 // How the frame's world batches are seen and what is laid over them; filled by
@@ -52,6 +55,9 @@ public:
     // Convenience: an axis-aligned rectangle in screen pixels.
     void AddScreenRect(Vector2 min, Vector2 max, Color color, std::shared_ptr<Texture> texture = nullptr,
                        Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1});
+
+    // A screen effect: blur what is drawn up to here (size 0 to 10).
+    void AddScreenBlur(float size);
 
     // World batches in draw order: depth (far first), then sorting order, then submission.
     std::vector<const DrawBatch*> SortedWorld() const;

@@ -1,6 +1,7 @@
 #include "engine/render/SdlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -79,6 +80,41 @@ bool SdlBackend::Submit(const DrawBatch& batch, SDL_Texture* texture) {
     return true;
 }
 
+bool SdlBackend::BlurSoFar(float size, int width, int height) {
+    // The renderer may scale a logical size onto more real pixels (the window): read those.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    const int realWidth = viewport.w > 0 ? static_cast<int>(std::lround(viewport.w * scaleX)) : width;
+    const int realHeight = viewport.h > 0 ? static_cast<int>(std::lround(viewport.h * scaleY)) : height;
+    if (realWidth <= 0 || realHeight <= 0) return false;
+    readBack.resize(static_cast<std::size_t>(realWidth) * static_cast<std::size_t>(realHeight));
+    SDL_RenderFlush(renderer);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, readBack.data(), realWidth * 4) != 0) {
+        if (!reportedBlurFailure) {
+            reportedBlurFailure = true;
+            Log::Warning(std::string("[Render] the blur cannot read the frame back: ") + SDL_GetError());
+        }
+        return false;
+    }
+    Blur::Apply(readBack.data(), realWidth, realHeight, realWidth, size, blurred);
+    for (std::uint32_t& pixel : blurred.pixels) pixel |= 0xFFu;
+    if (!blurTexture || blurWidth != blurred.width || blurHeight != blurred.height) {
+        blurTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+                                            blurred.width, blurred.height));
+        blurWidth = blurred.width;
+        blurHeight = blurred.height;
+        if (!blurTexture) return false;
+        SDL_SetTextureScaleMode(blurTexture.get(), SDL_ScaleModeLinear);
+    }
+    if (SDL_UpdateTexture(blurTexture.get(), nullptr, blurred.pixels.data(), blurred.width * 4) != 0) return false;
+    // The frame so far is opaque; its alpha must not thin the copy laid over it.
+    SDL_SetTextureBlendMode(blurTexture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(blurTexture.get(), ToByte(Blur::OpacityFor(size)));
+    return SDL_RenderCopy(renderer, blurTexture.get(), nullptr, nullptr) == 0;
+}
+
 int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearColor) {
     if (++framesSinceSweep >= SweepInterval) {
         framesSinceSweep = 0;
@@ -149,6 +185,10 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
     const float sx = list.view.screenSize.x > 0 ? w / list.view.screenSize.x : 1.0f;
     const float sy = list.view.screenSize.y > 0 ? h / list.view.screenSize.y : 1.0f;
     for (const DrawBatch& batch : list.Screen()) {
+        if (batch.blurSize > 0.0f) {
+            if (BlurSoFar(batch.blurSize, width, height)) ++drawn;
+            continue;
+        }
         vertices.resize(batch.vertices.size());
         for (std::size_t i = 0; i < batch.vertices.size(); ++i) {
             const Vertex& v = batch.vertices[i];

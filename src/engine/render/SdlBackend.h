@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/render/Blur.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ private:
     };
 
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    // Reads back what is drawn so far, blurs it and draws it over the whole target.
+    bool BlurSoFar(float size, int width, int height);
     void DropDeadTextures();
     bool Submit(const DrawBatch& batch, SDL_Texture* texture);
     void SetBlend(SDL_Texture* texture, bool additive);
@@ -57,8 +60,13 @@ private:
     std::vector<SDL_Vertex> vertices; // scratch, reused between batches
     std::vector<int> indices;
     std::vector<std::uint8_t> clipped;
+    std::vector<std::uint32_t> readBack; // blur scratch
+    SdlTexturePtr blurTexture;
+    int blurWidth = 0, blurHeight = 0;
     int framesSinceSweep = 0;
     bool reportedBadIndices = false;
+    bool reportedBlurFailure = false;
+    BlurredPicture blurred;
 };
 
 } // namespace engine

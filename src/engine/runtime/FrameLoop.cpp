@@ -36,7 +36,7 @@ RunSummary FrameLoop::RunHeadless(Engine& engine, double seconds, float frameTim
     return summary;
 }
 
-RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds) {
+RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds, float fixedFrameTime) {
     RunSummary summary;
     const auto start = Clock::now();
     auto last = start;
@@ -61,13 +61,15 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
 
         const auto now = Clock::now();
         // A long stall (dragging the window, a debugger) must not become one huge step.
-        const float delta = static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), 0.1));
+        const float delta = fixedFrameTime > 0.0f
+                                ? fixedFrameTime
+                                : static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), 0.1));
         last = now;
         if (paused) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        engine.Step(delta, SecondsSince(start));
+        engine.Step(delta, fixedFrameTime > 0.0f ? -1.0 : SecondsSince(start));
         ++summary.frames;
         summary.simulatedSeconds += delta;
         if (seconds > 0.0 && summary.simulatedSeconds >= seconds) break;

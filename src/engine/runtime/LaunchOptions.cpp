@@ -30,6 +30,9 @@ const char* LaunchUsage() {
            "  --set KEY=VALUE       override one setting (repeatable)\n"
            "  --screenshot FILE     render one frame to a PNG and stop (works headless)\n"
            "  --at SECONDS          simulated seconds before the screenshot (default 0)\n"
+"  --record FILE         record every input with its frame (replayable with --replay)\n"
+           "  --replay FILE         play a recording back (its seed and starting records; headless\n"
+           "                        runs to its end unless --seconds is given)\n"
            "  --ui-gallery          show the user-interface widget gallery instead of the game\n"
            "  --help                this text\n";
 }
@@ -72,14 +75,19 @@ ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& args) {
             if (!value(text) || text.find('=') == std::string::npos || text.front() == '=')
                 return fail("--set needs KEY=VALUE");
             o.settingOverrides.push_back(text);
+        } else if (arg == "--record") {
+            if (!value(o.recordFile)) return fail("--record needs a file name");
+        } else if (arg == "--replay") {
+            if (!value(o.replayFile)) return fail("--replay needs a file name");
         } else if (arg == "--screenshot") {
             if (!value(o.screenshotFile)) return fail("--screenshot needs a file name");
         } else {
             return fail("unknown option " + arg);
         }
     }
-    if (o.headless && o.seconds <= 0.0 && o.screenshotFile.empty())
-        return fail("--headless needs --seconds N (or --screenshot FILE)");
+    if (!o.recordFile.empty() && !o.replayFile.empty()) return fail("--record and --replay do not go together");
+    if (o.headless && o.seconds <= 0.0 && o.screenshotFile.empty() && o.replayFile.empty())
+        return fail("--headless needs --seconds N (or --screenshot FILE, or --replay FILE)");
     return result;
 }
 

@@ -17,6 +17,8 @@ struct LaunchOptions {
     std::vector<std::string> settingOverrides; // "key=value"
     std::string screenshotFile;  // render one frame to this PNG and stop
     double screenshotAt = 0.0;   // simulated seconds before the screenshot
+    std::string recordFile;      // write every input read, with its frame, to this file
+    std::string replayFile;      // feed the inputs of this recording back at the same frames
     bool bot = false;
     bool uiGallery = false;
     bool showHelp = false;

@@ -104,6 +104,11 @@ void UiMesh::Begin(DrawList* target) {
 
 void UiMesh::End() { Flush(); }
 
+void UiMesh::BackgroundBlur(float size) {
+    Flush();
+    if (list) list->AddScreenBlur(size);
+}
+
 void UiMesh::SetClip(bool enabled, Rect clipRect) {
     clipEnabled = enabled;
     clip = clipRect;

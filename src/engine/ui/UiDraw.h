@@ -61,6 +61,8 @@ public:
     void End();
 
     void SetClip(bool enabled, Rect clip);
+    // Ends the batch so far and blurs everything drawn before this point (DrawList::AddScreenBlur).
+    void BackgroundBlur(float size);
     GlyphAtlas& Atlas() { return atlas; }
 
     // Corners in screen pixels, counter-clockwise from the bottom-left; uvs likewise.

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/BlurEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -124,6 +125,9 @@ void UiSystem::Rebuild(DrawList* list) {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : roots) {
+        if (list)
+            if (const auto* blur = canvas->Object().GetComponent<BlurEffect>(); blur && blur->Enabled() && blur->blurSize > 0.0f)
+                mesh->BackgroundBlur(blur->blurSize);
         UiNode root = canvas->RootNode();
         Visit(canvas->Object(), root, true, true, true, walk);
     }

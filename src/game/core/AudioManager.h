@@ -5,9 +5,14 @@
 
 namespace Korvan {
 
+class MenuToggle;
+
 class AudioManager : public engine::Singleton<AudioManager> {
 public:
     float targetMusicParameter = 0.0f;
+    // The menu's sound and music switches (scene references).
+    MenuToggle* soundToggle = nullptr;
+    MenuToggle* musicToggle = nullptr;
 
     void HitSound(bool /*isFist*/, bool /*isMiss*/, bool /*isCoin*/) {}
     void CoinCollectSound() {}

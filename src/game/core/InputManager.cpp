@@ -40,6 +40,24 @@ void InputManager::Update() {
         raised = true;
         OnAttackPressed.Invoke(side);
     }
+    if (!scene->inputStarted) return;
+    // The desktop's keys and a game controller strike like a tap on that half of the screen.
+    using Key = engine::Input::Key;
+    using Pad = engine::Input::PadButton;
+    auto strike = [&](int side) {
+        bool& raised = side < 0 ? leftRaised : rightRaised;
+        if (raised) return;
+        raised = true;
+        OnAttackPressed.Invoke(side);
+    };
+    for (Key key : engine::Input::KeysPressed()) {
+        if (key == Key::Left || key == Key::A) strike(-1);
+        if (key == Key::Right || key == Key::D) strike(1);
+    }
+    for (Pad pad : engine::Input::PadsPressed()) {
+        if (pad == Pad::LeftShoulder || pad == Pad::DpadLeft) strike(-1);
+        if (pad == Pad::RightShoulder || pad == Pad::DpadRight) strike(1);
+    }
 }
 
 } // namespace Korvan

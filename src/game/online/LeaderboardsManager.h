@@ -6,6 +6,9 @@ namespace Korvan {
 
 class LeaderboardsManager : public engine::Singleton<LeaderboardsManager> {
 public:
+    // The leaderboard screen is open (it keeps the blur up while it is).
+    bool isOpen = false;
+
     void GetNightSentinelData() {}
 };
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/Device.h"
 
 namespace Korvan {
@@ -193,7 +194,7 @@ void from_json(const json& j, SettingsData& r) {
 }
 
 std::string CurrentTimestampString() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = engine::WallClock::Now();
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[32];

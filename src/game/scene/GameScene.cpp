@@ -1,6 +1,7 @@
 #include "game/scene/GameScene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -41,6 +43,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "engine/render/CameraRig.h"
 #include "game/scene/GameUi.h"
+#include "game/scene/MenuUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
 #include "game/scene/ScoringUi.h"
@@ -180,7 +183,6 @@ struct Refs {
     SceneManager* sceneManager = nullptr;
     NpcManager* npcManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
-    MenuToggle* bloodToggle = nullptr;
     BotDriver* botDriver = nullptr;
     SceneObject* cameraRig = nullptr;
     SceneObject* mainCamera = nullptr;
@@ -212,9 +214,6 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     }
     refs.npcManager = managers.AddComponent<NpcManager>();
     managers.AddComponent<WorldOriginKeeper>();
-
-    SceneObject& settings = scene.CreateObject("Settings");
-    refs.bloodToggle = settings.CreateChild("BloodToggle").AddComponent<MenuToggle>();
 }
 
 void BuildCamera(engine::Scene& scene, Refs& refs) {
@@ -369,7 +368,8 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The interface before the fighter: a tutorial prompt tapped in a frame strikes in that frame.
     const GameUi ui = BuildGameUi(scene);
-    BuildScoringUi(scene, ui);
+    const ScoringUi scoring = BuildScoringUi(scene, ui);
+    const MenuUi menus = BuildMenuUi(scene, ui, scoring.statisticsPanel);
 
     SceneObject* playerObject = nullptr;
     SceneObject* chaser = nullptr;
@@ -388,7 +388,12 @@ void BuildGameScene(engine::Scene& scene) {
     npcs.poolTransform = &pool;
     npcs.activeTransform = &active;
     npcs.uiTransform = ui.markers;
-    npcs.bloodToggler = refs.bloodToggle;
+    npcs.bloodToggler = menus.blood;
+    if (auto* menu = scene.FindComponent<MenuManager>()) menu->pauseButtonCanvasGroup = ui.pauseButtonGroup;
+    if (auto* audio = scene.FindComponent<AudioManager>()) {
+        audio->soundToggle = menus.sound;
+        audio->musicToggle = menus.music;
+    }
     fighter->npcManager = &npcs;
 
     SceneManager& sm = *refs.sceneManager;
@@ -438,6 +443,7 @@ void BuildGameScene(engine::Scene& scene) {
     items.playerFigure = fighter->skeletonAnimation;
     items.languageManager = refs.languageManager;
     items.figureSortingOrder = fighter->skeletonAnimation->sortingOrder;
+    items.bossInfoCanvas = menus.bossInfo;
     const ItemSceneParts itemParts = AddItemSystems(scene, items);
     if (refs.botDriver) refs.botDriver->giftCloseButton = itemParts.giftCloseButton;
 }

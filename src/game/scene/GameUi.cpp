@@ -183,7 +183,12 @@ Tutorial* BuildPanel(SceneObject& parent, int id) {
 }
 
 void BuildPause(SceneObject& canvas, GameUi& ui) {
-    SceneObject& pause = UiFactory::CreateNode(canvas, "PauseButton", UiPlace::At({1, 1}, {-26, -26}, {68, 68}, {1, 1}));
+    // The group shows the button only during a run that may be paused; the scene state machine
+    // switches the button itself on once the tutorial is through.
+    SceneObject& corner = UiFactory::CreateNode(canvas, "PauseCorner", UiPlace::At({1, 1}, {-26, -26}, {68, 68}, {1, 1}));
+    ui.pauseButtonGroup = UiFactory::AddGroup(corner, 0.0f, true);
+    corner.SetActive(false);
+    SceneObject& pause = UiFactory::CreateNode(corner, "PauseButton", UiPlace::Fill());
     UiFactory::AddDecoration(pause, Color(0, 0, 0, 0.35f), 34.0f)->raycastTarget = true;
     auto* button = pause.AddComponent<engine::Button>();
     button->onClick.AddListener([] {

@@ -34,6 +34,7 @@ struct GameUi {
     engine::Text* tapRight = nullptr;
     std::array<Tutorial*, 4> tutorials{};
     engine::SceneObject* pauseButton = nullptr;
+    engine::CanvasGroup* pauseButtonGroup = nullptr; // the pause button's parent, faded by MenuManager
     engine::Animator* fader = nullptr;
 };
 

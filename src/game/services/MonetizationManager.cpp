@@ -7,6 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiText.h"
+#include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
@@ -120,6 +121,11 @@ void MonetizationManager::OnClaimWithCoinPressed() {
     if (SaveLoadManager::instance) SaveLoadManager::instance->SavePlayerData();
 }
 
-bool MonetizationManager::IsRewardedAdReady() const { return false; }
+bool MonetizationManager::IsRewardedAdReady() const { return rewardedAdLoaded; }
+
+void MonetizationManager::ShowRewardedAd() {
+    engine::Log::Info("[MonetizationManager] no advert service yet; the rewarded advert ends unwatched");
+    if (rewardedVideoType == 2 && MenuManager::instance) MenuManager::instance->OnAdComplete(false);
+}
 
 } // namespace Korvan

@@ -49,6 +49,13 @@ public:
 
     bool IsRewardedAdReady() const;
 
+    // Rewarded adverts: the placement in progress (0 coins, 1 belt retry, 2 revive). Until the
+    // advert service lands, `rewardedAdLoaded` stands for a loaded advert and ShowRewardedAd
+    // ends at once, unwatched.
+    int rewardedVideoType = 0;
+    bool rewardedAdLoaded = false;
+    void ShowRewardedAd();
+
 protected:
     void Start() override;
     void Update() override;
