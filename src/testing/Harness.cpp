@@ -15,6 +15,11 @@ void Harness::BeforeScene(engine::Engine& booting) {
     Korvan::AnalyticsManager::StartAnalytics(Store(), booting.Analytics(), true);
 }
 
+void Harness::SetLanguage(const std::string& language) {
+    Store().SetString(Korvan::SaveLoadManager::ResetStringKey, Korvan::SaveLoadManager::resetString);
+    Store().SetString(Korvan::SaveLoadManager::SettingsDataKey, "{\"language\":\"" + language + "\"}");
+}
+
 void Harness::SetPlayerRecord(const std::string& json) {
     Store().SetString(Korvan::SaveLoadManager::ResetStringKey, Korvan::SaveLoadManager::resetString);
     Store().SetString(Korvan::SaveLoadManager::PlayerDataKey, json);

@@ -31,6 +31,8 @@ public:
     // Before Boot: a player who has played before and passed the tutorial; extraFields are more
     // JSON fields of the record, such as R"("coins":150)".
     void SetReturningPlayer(const std::string& extraFields = "");
+    // Before Boot: the settings record with this interface language ("german", "japanese", ...).
+    void SetLanguage(const std::string& language);
 
     // On the start screen after boot: starts an endless run with input on, holds the spawner
     // back and clears the demo's enemies, so a test places every enemy itself. False when the

@@ -142,6 +142,9 @@ Button* UiFactory::CreateButton(SceneObject& parent, std::string name, std::stri
     Text* text = AddStretchedLabel(image->Object(), "Text", std::move(label), std::min(size.y * 0.42f, 30.0f), 10.0f,
                                    Text::Alignment::MiddleCenter, Color::White());
     text->font = FontLibrary::Shared().Bold();
+    // A label longer than the button (a translation) shrinks to fit it.
+    text->bestFit = true;
+    text->minFontSize = text->fontSize * 0.5f;
     return button;
 }
 

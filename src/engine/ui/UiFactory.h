@@ -81,7 +81,7 @@ public:
     static Text* CreateText(SceneObject& parent, std::string name, std::string text, float fontSize, Vector2 size,
                             Vector2 position = {}, Text::Alignment alignment = Text::Alignment::MiddleCenter,
                             Color color = Color::White());
-    // A rounded button with a centred label (the object's child "Text").
+    // A rounded button with a centred label (the object's child "Text") that shrinks to fit.
     static Button* CreateButton(SceneObject& parent, std::string name, std::string label, Vector2 size,
                                 Vector2 position = {}, Color color = Color::FromBytes(255, 170, 60));
     // A clipped viewport (child "Viewport") with a content rect (its child "Content") that

@@ -17,6 +17,7 @@ public:
     void HitSound(bool /*isFist*/, bool /*isMiss*/, bool /*isCoin*/) {}
     void CoinCollectSound() {}
     void MissionCompletedSound() {}
+    void ItemScrollSound() {}
     void StartGongSound() {}
     void StartFatalitySound() {}
     void EndFatalitySound() {}

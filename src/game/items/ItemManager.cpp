@@ -567,28 +567,6 @@ void ItemManager::CloseGotItem() {
     if (endStory && StoryManager::instance) CompleteStoryLevel(*StoryManager::instance);
 }
 
-void ItemManager::CloseItemMenu() {
-    if (!itemMenuOpen) return;
-    CheckIfCurrentItemsOwned();
-    EquipCurrentWeapon(true);
-    EquipCurrentHat(true);
-    itemMenuOpen = false;
-    SceneManager* scene = SceneManager::instance;
-    if (scene) {
-        if (scene->chaserObject) scene->chaserObject->SetLocalPosition({0.0f, -0.8f, 0.0f});
-        scene->Shine(engine::Color(scene->OverlayColor().r, scene->OverlayColor().g, scene->OverlayColor().b, 0.0f), 0.5);
-        scene->targetCameraZ = SceneManager::MenuCameraZ;
-    }
-    if (NpcManager::instance) NpcManager::instance->ContinueAll();
-    if (!scene || scene->gettingItem) return;
-    if (scene->currentState == SceneManager::State::gameOver) {
-        if (scene->menu && scene->menu->HasState("menuGameOver")) scene->menu->Play("menuGameOver");
-    } else {
-        if (scene->headingAnim && scene->headingAnim->HasState("headingStart")) scene->headingAnim->Play("headingStart");
-        if (scene->menu && scene->menu->HasState("menuOpen")) scene->menu->Play("menuOpen");
-    }
-}
-
 // --- belt ------------------------------------------------------------------------------------
 
 void ItemManager::UpdateBelt() {
@@ -674,6 +652,7 @@ void ItemManager::Update() {
     const bool showBoss = scene && scene->gameStarted && !scene->isEndless && introDone;
     if (bossInfoCanvas) bossInfoCanvas->FadeShown(showBoss, dt);
     UpdateCoin(dt);
+    UpdateItemMenu(dt);
     UpdateGiftPanel(dt);
 }
 

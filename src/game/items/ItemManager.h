@@ -12,6 +12,7 @@
 // drawn in the figure's slot of that name (so the fist closes over its grip); its loose copy,
 // weaponSpriteRenderers[slot], is drawn only while it is thrown off.
 #include <array>
+#include <list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/math/Vector2.h"
 #include "game/items/Belts.h"
 #include "game/items/ItemCatalogue.h"
+#include "game/items/ScrollItem.h"
 
 namespace engine {
 class Skeleton;
@@ -33,6 +35,7 @@ class CanvasGroup;
 class Animator;
 class Image;
 class Text;
+class ScrollView;
 class TrackEntry;
 struct EventKey;
 struct Template;
@@ -90,6 +93,35 @@ public:
     std::shared_ptr<const engine::Sprite> beltSprite;
     std::shared_ptr<const engine::Sprite> beltStripeSprite;
 
+    // The item menu (scene references, any may be unset). The carousel's content is a rect whose
+    // local x is the scroll position; the engine's scroll view moves it under the finger.
+    engine::CanvasGroup* itemsMenuCanvas = nullptr;
+    engine::SceneObject* scrollContentContainerTransform = nullptr;
+    engine::ScrollView* scrollView = nullptr;
+    // One entry: a canvas group on a rect with a child image "Picture".
+    const engine::Template* scrollItemContainerPrefabObject = nullptr;
+    engine::Text* scrollItemName = nullptr;
+    engine::Text* scrollItemType = nullptr;
+    engine::Text* itemCountText = nullptr;
+    engine::Text* lockedText = nullptr; // its parent object is the locked notice
+    engine::SceneObject* weaponsButton = nullptr;
+    engine::SceneObject* hatsButton = nullptr;
+    engine::SceneObject* continueButton = nullptr;
+
+    static constexpr int NoSelection = -999;
+    static constexpr float ScrollSpacing = 100.0f;
+    static constexpr float ScrollWrapDistance = 2000.0f;
+    static constexpr float ScrollSelectDistance = 30.0f;
+    static constexpr float ScrollGlideSpeed = 300.0f;
+    static constexpr float WeaponPictureScale = 0.25f;
+    static constexpr float HatPictureScale = 0.2f;
+
+    // The entries in their current left-to-right order, and the same entries by index.
+    std::list<ScrollItem> linkedScrollItems;
+    std::vector<ScrollItem*> scrollItemsByIndex;
+    int scrollLastIndex = NoSelection;
+    int scrollerType = 0; // 1 weapons, 2 hats, 0 before the first opening
+
     // The catalogue: weaponsById, hatsById, itemCount and allItemsBought live in it.
     ItemCatalogue catalogue;
 
@@ -128,8 +160,26 @@ public:
     void GotItem(int type, const std::string& id, bool isBelt);
     void GotCoin(int amount);
     void CloseGotItem();
-    // The item menu's close: keeps an owned selection, else the items worn before.
+    // The item menu. Opening does nothing while an item is being received or when it is open.
+    void OpenItemMenu();
+    // Keeps an owned, unlocked selection (worn and saved), else the items worn before.
     void CloseItemMenu();
+    void ToggleItemMenu();
+    // Fills the carousel with the weapons (1) or the hats (2), centred on the one worn.
+    void InstantiateItemScroller(int type);
+    // Keep the carousel wrapped around: entries too far right go to the left end, and back.
+    void UpdateLastScrollItems();
+    void UpdateFirstScrollItems();
+    // The index of the entry at the centre.
+    int GetCurrentScrollItemIndex() const;
+    // An entry's position on the carousel: its local x plus the content's.
+    float ScrollPosition(const ScrollItem& item) const;
+    float ContentX() const;
+    // How far from the centre an entry may be before it moves to the other end: 2000 units, or
+    // half the carousel when it is shorter than 4000, so both sides of the centre stay filled.
+    float WrapDistance() const;
+    // The keyboard's step: the neighbour to the right (+1) or left (-1) comes to the centre.
+    void StepItemMenu(int step);
 
     std::string GetIdleString() const;
     std::string GetAttackString(int comboIndex) const;
@@ -167,6 +217,9 @@ private:
     void ShowGiftPanel();
     void UpdateCoin(float dt);
     void UpdateGiftPanel(float dt);
+    void UpdateItemMenu(float dt);
+    void SelectScrollItem(ScrollItem& item);
+    void SetContentX(float x);
     void SavePlayer();
     void PlayFigure(const std::string& name, bool loop);
 

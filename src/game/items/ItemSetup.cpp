@@ -286,6 +286,7 @@ ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs) {
     items.beltPrefab = &BeltTemplate();
 
     if (refs.player) BuildWeaponSlots(scene, refs, items);
+    parts.itemMenu = BuildItemMenu(scene, items);
     parts.giftCloseButton = BuildGiftPanel(scene, items, parts.giftPanel);
     if (refs.languageManager)
         parts.languageCloseButton = BuildLanguagePopup(scene, *refs.languageManager, parts.languagePopup);

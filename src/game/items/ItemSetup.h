@@ -1,7 +1,7 @@
 #pragma once
 // The items' part of the game scene: the equipment component and what it drives on the fighter
 // (weapon slots with their loose copies, glows, trails and bodies, the falling gift, the belt
-// template), the gift panel, and the language popup. Called by the scene builder after the
+// template), the gift panel, the item menu, and the language popup. Called by the scene builder after the
 // fighter exists; everything it makes is owned by the scene.
 namespace engine {
 class Scene;
@@ -12,6 +12,8 @@ class Button;
 class Text;
 struct Template;
 } // namespace engine
+
+#include "game/items/ItemMenuSetup.h"
 
 namespace Korvan {
 
@@ -38,6 +40,7 @@ struct ItemSceneParts {
     engine::Button* giftCloseButton = nullptr;
     engine::SceneObject* languagePopup = nullptr;
     engine::Button* languageCloseButton = nullptr;
+    ItemMenuParts itemMenu;
 };
 
 ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs);

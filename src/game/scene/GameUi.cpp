@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/items/ItemManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
@@ -89,6 +90,22 @@ void BuildMenu(SceneObject& menus, GameUi& ui) {
     // The chosen language is known only once the records have loaded.
     label.AddComponent<TextLanguageSetter>()->key = "tapToPlay";
 
+    // The item menu, beside the play button (start and game-over screens alike).
+    SceneObject& items = UiFactory::CreateNode(menu, "Items", UiPlace::At({0.5f, 0.0f}, {288, 12}, {150, 72}, {0.5f, 0.0f}));
+    auto* itemsFace = items.AddComponent<engine::Image>();
+    itemsFace->color = Color::FromBytes(58, 64, 96);
+    itemsFace->cornerRadius = 36.0f;
+    itemsFace->shadowColor = Color(0, 0, 0, 0.5f);
+    itemsFace->outlineWidth = 2.0f;
+    itemsFace->outlineColor = Color(1, 1, 1, 0.6f);
+    ui.itemsButton = items.AddComponent<engine::Button>();
+    ui.itemsButton->onClick.AddListener([] {
+        if (ItemManager::instance) ItemManager::instance->OpenItemMenu();
+    });
+    SceneObject& itemsLabel = UiFactory::CreateNode(items, "Label", UiPlace::At({0.5f, 0.5f}, {0, 0}, {130, 60}));
+    UiFactory::AddLabel(itemsLabel, LanguageManager::Text("items"), 28.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    itemsLabel.AddComponent<TextLanguageSetter>()->key = "items";
+
     // The belt badge: the exam that the next run will be.
     SceneObject& badge = UiFactory::CreateNode(menu, "Belt", UiPlace::At({0.5f, 0.0f}, {0, 150}, {240, 60}, {0.5f, 0.5f}));
     ui.beltRadial = UiFactory::AddDecoration(badge, Color(1.0f, 0.85f, 0.4f, 0.28f), 30.0f);
@@ -114,6 +131,7 @@ void BuildMenu(SceneObject& menus, GameUi& ui) {
     ui.menu->AddState("menuGameOver", show("menuGameOver", 0.15f));
     ui.menu->AddState("menuClose", hide("menuClose"));
     ui.menu->AddState("menuRestart", hide("menuRestart"));
+    ui.menu->AddState("closeGameOver", hide("closeGameOver"));
 }
 
 engine::Text* BuildPrompt(SceneObject& parent, const char* name, float anchorX) {

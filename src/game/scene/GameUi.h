@@ -27,6 +27,7 @@ struct GameUi {
     engine::Animator* heading = nullptr;
     engine::Animator* menu = nullptr;
     engine::Button* playButton = nullptr;
+    engine::Button* itemsButton = nullptr;
     engine::Image* beltImage = nullptr;
     engine::Image* beltAltImage = nullptr;
     engine::Image* beltRadial = nullptr;

@@ -74,7 +74,8 @@ void MonetizationManager::UpdateGameOverScreen() {
         lastGiftCheckTime = now;
         CheckForCoinGift();
     }
-    SetShown(itemObject, willShowItem);
+    // The offer waits while the item menu or a gift is on screen.
+    SetShown(itemObject, willShowItem && !ItemManager::ScreensOpen());
 }
 
 bool MonetizationManager::CheckForCoinGift() {
