@@ -293,6 +293,8 @@ void ItemManager::StepItemMenu(int step) {
 }
 
 void ItemManager::UpdateItemMenu(float dt) {
+    // While it fades out its buttons no longer act.
+    if (itemsMenuCanvas) itemsMenuCanvas->interactable = itemMenuOpen;
     if (!itemMenuOpen) {
         if (itemsMenuCanvas) itemsMenuCanvas->FadeShown(false, 2.0f * dt);
         return;
