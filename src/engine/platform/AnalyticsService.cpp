@@ -74,8 +74,8 @@ AnalyticsService::AnalyticsService(std::filesystem::path logFolder, std::string 
 void AnalyticsService::Initialize() {
     initialized = true;
     remoteReady = true;
-    remoteConfig = nlohmann::json::object();
     if (remoteFolder.empty()) return;
+    remoteConfig = nlohmann::json::object();
     const std::filesystem::path file = remoteFolder / RemoteConfigFileName;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;

@@ -66,6 +66,10 @@ public:
     // that are JSON objects or arrays come back as their JSON text, strings as themselves.
     bool RemoteConfigReady() const { return remoteReady; }
     std::string RemoteConfigValue(std::string_view key, std::string_view fallback = "") const;
+    // What the dashboard holds, set directly (tests; a service without a folder keeps it).
+    void SetRemoteConfig(nlohmann::json values) {
+        remoteConfig = values.is_object() ? std::move(values) : nlohmann::json::object();
+    }
 
     const std::string& SessionId() const { return session; }
     const std::filesystem::path& LogPath() const { return logPath; }

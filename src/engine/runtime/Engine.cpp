@@ -11,6 +11,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AnalyticsService.h"
+#include "engine/platform/AppUpdateService.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
@@ -29,7 +31,14 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
       render(std::make_unique<RenderSystem>()),
       ui(std::make_unique<UiSystem>()),
       audio(std::make_unique<AudioEngine>()),
-      analytics(std::make_unique<AnalyticsService>(options.serviceFolder)) {
+      analytics(std::make_unique<AnalyticsService>(options.serviceFolder)),
+      updates(std::make_unique<AppUpdateService>(options.serviceFolder)) {
+    // "updateService" (JSON) stands in for the update service's file, e.g. from --set.
+    if (const std::string text = settings.GetString("updateService"); !text.empty()) {
+        nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
+        if (description.is_object()) updates->SetDescription(std::move(description));
+        else Log::Error("[Engine] the updateService setting is not a JSON object; ignored");
+    }
     if (current) throw std::logic_error("only one Engine may exist at a time");
     current = this;
     scene.SetEngine(this);

@@ -33,14 +33,15 @@ class RenderSystem;
 class UiSystem;
 class AudioEngine;
 class AnalyticsService;
+class AppUpdateService;
 
 class Engine {
 public:
     struct Options {
         bool headless = true;
         std::uint32_t seed = 1;
-        // Where platform services keep their files (the analytics log, remote configuration);
-        // empty keeps everything in memory, as tests want.
+        // Where platform services keep their files (the analytics log, remote configuration,
+        // what the update service answers); empty keeps everything in memory, as tests want.
         std::filesystem::path serviceFolder;
     };
 
@@ -64,6 +65,7 @@ public:
     UiSystem& Ui() { return *ui; }
     AudioEngine& Audio() { return *audio; }
     AnalyticsService& Analytics() { return *analytics; }
+    AppUpdateService& Updates() { return *updates; }
 
     // Builds the scene now with this builder and remembers it for reloads.
     void LoadScene(std::function<void(Scene&)> builder);
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<UiSystem> ui;
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<AppUpdateService> updates;
     Scene scene; // after the subsystems: torn down first
     std::function<void(Scene&)> builder;
     double simulatedClock = 0.0;

@@ -91,7 +91,7 @@ void SceneManager::Start() {
     PlayAnimator(fadeAnim, "faderOpen");
     SetStartBeltState();
     if (AnalyticsManager::instance) AnalyticsManager::instance->LoadingDone();
-    AppUpdater::Begin();
+    AppUpdater::Begin(GetScene());
     TidewalkerPromo::Begin();
 }
 
