@@ -12,6 +12,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
+#include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
 
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
     engine::Engine engine({.headless = offscreenOnly, .seed = seed, .serviceFolder = dataFolder}, *store, settings);
+    engine.Analytics().SetUserId(engine::Device::UniqueIdentifier());
     Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
     // Recorded and replayed runs step by the fixed frame time in the window too.
     const float fixedStep = (recorder || replay) ? engine::FrameLoop::HeadlessFrameTime : 0.0f;

@@ -142,7 +142,9 @@ void AnalyticsService::SetCustomDimension01(const std::string& value) {
 
 void AnalyticsService::Emit(nlohmann::json event) {
     // Time and session first, so the log reads left to right.
-    nlohmann::ordered_json line{{"time", UtcNowIso()}, {"session", session}, {"kind", event["kind"]}};
+    nlohmann::ordered_json line{{"time", UtcNowIso()}, {"session", session}};
+    if (!user.empty()) line["user"] = user;
+    line["kind"] = event["kind"];
     for (auto& [key, value] : event.items())
         if (key != "kind") line[key] = value;
     std::string text = line.dump() + "\n";

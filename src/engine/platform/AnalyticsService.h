@@ -3,7 +3,7 @@
 // log file in the data folder and kept in memory (recent ones) for tests; remote configuration
 // is read from a JSON file next to it.
 //
-// One line per event: {"time":"2026-12-24T15:04:05.123Z","session":"9f2c...","kind":"design",...}
+// One line per event: {"time":"2026-12-24T15:04:05.123Z","session":"9f2c...","user":"...","kind":"design",...}
 // Kinds and their members:
 //   design       id (parts joined by ":"), value (optional number)
 //   progression  status ("start", "complete", "fail"), names (one or two), score (optional)
@@ -72,6 +72,8 @@ public:
     }
 
     const std::string& SessionId() const { return session; }
+    // The installation's identifier, carried by every later event as "user" (empty: none).
+    void SetUserId(std::string id) { user = std::move(id); }
     const std::filesystem::path& LogPath() const { return logPath; }
     // The most recent events, oldest first, each as the object written to the log.
     const std::deque<nlohmann::json>& Recent() const { return recent; }
@@ -87,6 +89,7 @@ private:
     std::filesystem::path remoteFolder;
     std::filesystem::path logPath;
     std::string session;
+    std::string user;
     nlohmann::json remoteConfig = nlohmann::json::object();
     std::vector<std::string> declared01;
     std::string dimension01;
