@@ -38,18 +38,5 @@ TEST_F(FightTest, FarOutTheWholeWorldMovesBackByWholeTrainRepeats) {
     EXPECT_NEAR(std::fmod(shift, 3.3f * 7.0f), 0.0f, 0.01f);
 }
 
-TEST_F(FightTest, ABeltExamThatCannotBeFoughtYetIsUsedUpAndEndsTheRun) {
-    BootReturning();
-    h->Advance(1.0f);
-    Scene().isBeltExamReady = true;
-    Save().missionData.beltExamReady = true;
-    Scene().StartGame();
-    EXPECT_FALSE(Scene().isEndless);
-    EXPECT_FALSE(Scene().isBeltExamReady);
-    EXPECT_FALSE(Save().missionData.beltExamReady);
-    ASSERT_TRUE(h->AdvanceUntil([this] { return Scene().currentState == SceneManager::State::gameOver; }, 1.0f));
-    EXPECT_TRUE(Scene().ui2->ActiveSelf());
-}
-
 } // namespace
 } // namespace fighttest

@@ -277,7 +277,8 @@ TEST_F(MissionRunTest, TheBeltExamIsReadyOnlyOnceTheRunThatCompletedTheSetEnds) 
 TEST_F(MissionRunTest, AFailedExamLeadsToANewSetForTheSameBelt) {
     Boot("", Record({}, true));
     Scene().StartGame();
-    ASSERT_TRUE(h->AdvanceUntil([&] { return Scene().currentState == SceneManager::State::gameOver; }, 2.0f));
+    // Untouched, the exam's speeches pass by themselves and the opponent strikes the fighter down.
+    ASSERT_TRUE(h->AdvanceUntil([&] { return Scene().currentState == SceneManager::State::gameOver; }, 40.0f));
     EXPECT_FALSE(Save().missionData.beltExamReady);
     h->Advance(1.5f);
     StartQuietRun();

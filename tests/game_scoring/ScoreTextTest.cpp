@@ -54,7 +54,8 @@ TEST_F(ScoreTextTest, ABeltExamShowsTheExamAndTheBalance) {
     EXPECT_FALSE(Scene().isEndless);
     EXPECT_EQ(Shown(Scene().pointsText), "White Belt Exam");
     EXPECT_EQ(Shown(Scene().coinsText), "40 C");
-    ASSERT_TRUE(h->AdvanceUntil([&] { return Scene().currentState == SceneManager::State::gameOver; }, 2.0f));
+    // Untouched, the exam's speeches pass by themselves and the opponent strikes the fighter down.
+    ASSERT_TRUE(h->AdvanceUntil([&] { return Scene().currentState == SceneManager::State::gameOver; }, 40.0f));
     h->Step();
     EXPECT_EQ(Shown(Scene().pointsText), "White Belt Exam Failed");
     EXPECT_EQ(Shown(Scene().coinsText), "40 coins");

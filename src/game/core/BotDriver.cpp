@@ -8,9 +8,30 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/services/MonetizationManager.h"
+#include "game/story/DialogManager.h"
+#include "game/story/LevelStep.h"
+#include "game/story/StoryManager.h"
 #include "game/story/TutorialManager.h"
 
 namespace Korvan {
+namespace {
+
+// The retry offer belongs to the advert side; a build without it has no retry, and the bot
+// earns the next exam with new missions.
+template <class M>
+bool PressBeltRetry(M* offers) {
+    if constexpr (requires { offers->OnBeltExamAgainPressed(); }) {
+        if (!offers) return false;
+        offers->OnBeltExamAgainPressed();
+        return SceneManager::instance && SceneManager::instance->gameStarted;
+    } else {
+        return false;
+    }
+}
+
+} // namespace
 
 void BotDriver::TapAt(float x, float y) {
     engine::Input::QueuePress({x, y});
@@ -33,11 +54,13 @@ void BotDriver::Update() {
 
     // A won gift is looked at, then closed; until then the game cannot start.
     const bool giftShown = ItemManager::instance && ItemManager::instance->gotItemOpen;
-    const bool onMenu = !scene->gameStarted &&
-                        (scene->currentState == SceneManager::State::trainArrived ||
-                         scene->currentState == SceneManager::State::gameOver);
+    // A belt is handed over before the run ends: its panel is closed wherever it shows.
+    const bool onMenu = giftShown || (!scene->gameStarted && (scene->currentState == SceneManager::State::trainArrived ||
+                                                             scene->currentState == SceneManager::State::gameOver));
+    const bool examFailed = !scene->isEndless && StoryManager::instance && !StoryManager::instance->levelCompleted;
     if (!onMenu) {
         menuSince = -1.0;
+        if (scene->gameStarted) retryTried = false;
     } else if (menuSince < 0.0) {
         menuSince = now;
     } else if (now - menuSince >= menuDelay) {
@@ -47,12 +70,19 @@ void BotDriver::Update() {
                 Tap(*giftCloseButton);
             else
                 ItemManager::instance->CloseGotItem();
+        } else if (scene->currentState == SceneManager::State::gameOver && examFailed && !retryTried) {
+            retryTried = true;
+            RetryExam();
         } else if (playButton && playButton->Object().ActiveInHierarchy()) {
+            SkipStuckMissions();
             Tap(*playButton);
         } else {
+            SkipStuckMissions();
             SceneManager::instance->StartGame();
         }
     }
+
+    UpdateSpeech(now);
 
     const TutorialManager* tutorial = TutorialManager::instance;
     const int prompted = tutorial ? tutorial->ShownTapSide() : 0;
@@ -65,5 +95,44 @@ void BotDriver::Update() {
         TapAt(prompted < 0 ? width * 0.25f : width * 0.75f, height * 0.5f);
     }
 }
+
+void BotDriver::UpdateSpeech(double now) {
+    // A speech is read to its end, then tapped away.
+    const StoryManager* story = StoryManager::instance;
+    const DialogManager* dialog = DialogManager::instance;
+    const bool waiting = story && dialog && !story->introCompleted &&
+                         dynamic_cast<const LevelStep_Speech*>(story->currentStep.get()) && dialog->isOpen &&
+                         dialog->charCount >= static_cast<int>(dialog->targetString.size()) - 1;
+    if (!waiting) {
+        speechSince = -1.0;
+    } else if (speechSince < 0.0) {
+        speechSince = now;
+    } else if (now - speechSince >= promptDelay) {
+        speechSince = -1.0;
+        TapAt(static_cast<float>(engine::Screen::Width()) * 0.75f, static_cast<float>(engine::Screen::Height()) * 0.5f);
+    }
+}
+
+void BotDriver::SkipStuckMissions() {
+    MissionManager* missions = MissionManager::instance;
+    if (!missions || !missions->HasMissions()) {
+        watchedSet.clear();
+        return;
+    }
+    std::vector<int> set;
+    for (const Mission& mission : missions->missions) set.push_back(mission.type);
+    if (set != watchedSet) {
+        watchedSet = std::move(set);
+        runsWithSet = 0;
+        return;
+    }
+    // A set that outlived this many runs holds a mission the bot does not get done (a weather
+    // it never sees, a weapon it does not hold): skipped for coins, as a player would.
+    if (++runsWithSet < StuckRuns) return;
+    for (int i = 0; i < static_cast<int>(missions->missions.size()); ++i)
+        if (!missions->missions[static_cast<std::size_t>(i)].IsCompleted()) missions->BuyMission(i);
+}
+
+bool BotDriver::RetryExam() { return PressBeltRetry(MonetizationManager::instance); }
 
 } // namespace Korvan

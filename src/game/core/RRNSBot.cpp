@@ -7,10 +7,20 @@
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
+#include "game/missions/MissionManager.h"
 #include "game/services/MonetizationManager.h"
+#include "game/story/StoryManager.h"
 #include "game/story/TutorialManager.h"
 
 namespace Korvan {
+
+bool RRNSBot::MissionsDone() {
+    MissionManager* missions = MissionManager::instance;
+    if (!missions || !missions->HasMissions()) return false;
+    for (Mission& mission : missions->missions)
+        if (!mission.IsCompleted()) return false;
+    return true;
+}
 
 int RRNSBot::ChooseStrike() {
     const CharacterManager* fighter = CharacterManager::instance;
@@ -20,6 +30,10 @@ int RRNSBot::ChooseStrike() {
     if (fighter->currentState != CharacterManager::State::Idle || !scene->gameStarted) return 0;
     // The tutorial is passed by tapping its prompts, as a player would; the bot waits it out.
     if (TutorialManager::instance && TutorialManager::instance->tutorialIndex < TutorialManager::AllDone) return 0;
+    // A belt exam is fought once its introduction is over, like a player whose taps count only then.
+    if (!scene->isEndless && !(StoryManager::instance && StoryManager::instance->introCompleted)) return 0;
+    // With the belt's missions done the exam opens when this run ends: the bot lets it end.
+    if (scene->isEndless && MissionsDone()) return 0;
 
     const MonetizationManager* coins = MonetizationManager::instance;
     int s = coins && coins->coinSpawned && coins->coinSide == 1 ? 1 : -1;

@@ -12,6 +12,8 @@ public:
 
     // The side the bot strikes this frame, or 0 to hold still. Pure: reads the scene, changes nothing.
     static int ChooseStrike();
+    // Every mission of the current set is complete (the exam opens at the end of the run).
+    static bool MissionsDone();
 
 protected:
     void Update() override;

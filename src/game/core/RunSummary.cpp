@@ -12,6 +12,7 @@
 #include "game/scoring/EndlessManager.h"
 #include "game/scoring/RunTally.h"
 #include "game/services/MonetizationManager.h"
+#include "game/story/StoryManager.h"
 
 namespace Korvan {
 
@@ -70,7 +71,10 @@ std::map<std::string, std::string> GameSummary() {
     }
     std::map<std::string, std::string> summary{{"runs", std::to_string(RunTally::runs)},
                                                {"kills", std::to_string(kills)},
-                                               {"best_score", std::to_string(best)}};
+                                               {"best_score", std::to_string(best)},
+                                               {"exams_passed", std::to_string(RunTally::examsPassed)},
+                                               {"exams_failed", std::to_string(RunTally::examsFailed)}};
+    if (const StoryManager* story = StoryManager::instance) summary["belt_level"] = std::to_string(story->level);
     summary["state_hash"] = StateHash();
     if (const NpcManager* npcs = NpcManager::instance) {
         summary["pool_total"] = std::to_string(npcs->PoolTotal());

@@ -46,6 +46,7 @@
 #include "game/scene/MenuUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
+#include "game/scene/StoryUi.h"
 #include "game/scene/ScoringUi.h"
 #include "game/scenery/AmbientLight.h"
 #include "game/scenery/ObjectRepeater.h"
@@ -374,6 +375,7 @@ void BuildGameScene(engine::Scene& scene) {
     SceneObject* playerObject = nullptr;
     SceneObject* chaser = nullptr;
     CharacterManager* fighter = BuildPlayer(scene, playerObject, chaser);
+    BuildStoryUi(*ui.canvas, fighter->head);
 
     // Root objects at the origin: the enemies' world and local positions are the same.
     SceneObject& pool = scene.CreateObject("EnemyPool");

@@ -8,6 +8,8 @@ struct RunTally {
     static inline long long kills = 0;
     static inline int bestScore = 0;
     static inline long long points = 0;
+    static inline long long examsPassed = 0;
+    static inline long long examsFailed = 0;
 
     static void OnRunEnded(int runKills, int runPoints) {
         ++runs;
@@ -20,6 +22,8 @@ struct RunTally {
         kills = 0;
         bestScore = 0;
         points = 0;
+        examsPassed = 0;
+        examsFailed = 0;
     }
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+// The speech box: hangs over the speaking character during a story level (its follower is
+// pointed at the speaker). Types on scaled time, 30 characters a line, "[lb]" breaks a line,
+// and a tap while typing hurries the rest of the text.
+#include "game/story/TypedTextBox.h"
+
+namespace Korvan {
+
+class DialogManager : public TypedTextBox {
+public:
+    static inline DialogManager* instance = nullptr;
+
+    DialogManager() : TypedTextBox(Style{false, 30, true, 0.06, true}) {}
+
+    // The box fades out; the speech step closes it by clearing isOpen instead.
+    void Close() { isOpen = false; }
+
+protected:
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+} // namespace Korvan

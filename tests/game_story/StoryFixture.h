@@ -1,0 +1,50 @@
+#pragma once
+// A booted game scene whose player has a belt exam ready, with helpers to play the exam.
+#include <nlohmann/json.hpp>
+
+#include "../game_core/FightFixture.h"
+#include "game/story/DialogManager.h"
+#include "game/story/LevelStep.h"
+#include "game/story/StoryManager.h"
+#include "game/story/TipManager.h"
+#include "engine/ui/Text.h"
+
+namespace storytest {
+
+using Korvan::StoryManager;
+using fighttest::Npc;
+using fighttest::CharacterManager;
+
+class StoryTest : public fighttest::FightTest {
+protected:
+    // A returning player at this belt level, the exam ready; extraPlayer adds fields to the
+    // player record (for example a saved champion).
+    void BootExam(int level, const std::string& extraPlayer = "") {
+        h = std::make_unique<rrtest::Harness>(1);
+        std::string player = R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.7,"storyLevel":)" +
+                             std::to_string(level);
+        if (!extraPlayer.empty()) player += "," + extraPlayer;
+        h->SetPlayerRecord(player + "}");
+        h->Store().SetString(Korvan::SaveLoadManager::MissionDataKey, R"({"beltExamReady":true,"missionsData":[]})");
+        h->Boot();
+        h->Advance(1.0f);
+    }
+    StoryManager& Story() { return *StoryManager::instance; }
+    Korvan::DialogManager& Dialog() { return *Korvan::DialogManager::instance; }
+    Korvan::TipManager& Tip() { return *Korvan::TipManager::instance; }
+    nlohmann::json SavedPlayer() { return nlohmann::json::parse(h->Store().GetString("new_playerData")); }
+    nlohmann::json SavedMissions() { return nlohmann::json::parse(h->Store().GetString("new_missionData")); }
+
+    // Taps through every speech as soon as its text is out, until the fight is on.
+    bool TapThroughIntro(float maxSeconds = 30.0f) {
+        return h->AdvanceUntil(
+            [this] {
+                if (Story().introCompleted) return true;
+                if (dynamic_cast<Korvan::LevelStep_Speech*>(Story().currentStep.get()) && Dialog().Complete()) h->TapRight();
+                return false;
+            },
+            maxSeconds);
+    }
+};
+
+} // namespace storytest
