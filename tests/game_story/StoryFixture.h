@@ -8,12 +8,15 @@
 #include "game/story/StoryManager.h"
 #include "game/story/TipManager.h"
 #include "engine/ui/Text.h"
+#include "game/items/ItemManager.h"
+#include "game/scenery/RelativeText.h"
 
 namespace storytest {
 
 using Korvan::StoryManager;
 using fighttest::Npc;
 using fighttest::CharacterManager;
+using fighttest::SceneManager;
 
 class StoryTest : public fighttest::FightTest {
 protected:
@@ -35,6 +38,27 @@ protected:
     nlohmann::json SavedPlayer() { return nlohmann::json::parse(h->Store().GetString("new_playerData")); }
     nlohmann::json SavedMissions() { return nlohmann::json::parse(h->Store().GetString("new_missionData")); }
 
+    // Strikes the opponent whenever it is in reach, until the fight is over (passed or lost).
+    // Closes the belt gift when it shows. Returns whether the level was passed.
+    bool FightOut(float maxSeconds = 120.0f) {
+        h->AdvanceUntil(
+            [this] {
+                if (Story().levelCompleted || Scene().currentState == SceneManager::State::gameOver) return true;
+                if (Korvan::ItemManager::instance->gotItemOpen) {
+                    Korvan::ItemManager::instance->CloseGotItem();
+                    return false;
+                }
+                const Npc* boss = Story().miniboss;
+                if (boss && Scene().gameStarted && Story().introCompleted && boss->markedForKill &&
+                    Fighter().currentState == CharacterManager::State::Idle) {
+                    if (boss->side > 0) h->TapRight();
+                    else h->TapLeft();
+                }
+                return false;
+            },
+            maxSeconds);
+        return Story().levelCompleted;
+    }
     // Taps through every speech as soon as its text is out, until the fight is on.
     bool TapThroughIntro(float maxSeconds = 30.0f) {
         return h->AdvanceUntil(
