@@ -5,7 +5,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/platform/Device.h"
 #include "game/core/MenuManager.h"
-#include "game/core/RunTally.h"
+#include "game/scoring/RunTally.h"
 #include "game/items/StatManager.h"
 
 namespace storytest {
@@ -177,7 +177,7 @@ TEST_P(ChampionTest, TheChampionsCopyWearsItsItemsOrTheBareOnesAndTakesItsResult
 INSTANTIATE_TEST_SUITE_P(Champions, ChampionTest,
                          ::testing::Values(ChampionCase{"Known", "axe6", "viking", "axe6", "viking"},
                                            ChampionCase{"UnknownIds", "laser9", "crown99", "fist0", "hat0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StoryTest, AChampionWhoIsThisDeviceFightsItsOwnCopy) {
     BootExam(130, R"("nightSentinelData":[")" + engine::Device::UniqueIdentifier() + R"(","Me","axe6","viking","130"])");

@@ -2,7 +2,7 @@
 // A booted game scene whose player has a belt exam ready, with helpers to play the exam.
 #include <nlohmann/json.hpp>
 
-#include "../game_core/FightFixture.h"
+#include "testing/FightFixture.h"
 #include "game/story/DialogManager.h"
 #include "game/story/LevelStep.h"
 #include "game/story/StoryManager.h"

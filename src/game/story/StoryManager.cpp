@@ -13,7 +13,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/Npc.h"
-#include "game/core/RunTally.h"
+#include "game/scoring/RunTally.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
