@@ -44,6 +44,10 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::Start() {
+    // The settings page is hidden at start, and the fight reads these switches long before
+    // anyone opens it.
+    for (MenuToggle* toggle : {soundToggle, musicToggle, bloodToggle, weatherToggle})
+        if (toggle) toggle->Load();
     currentPanelIndex = 0;
     for (MenuItemPanel* panel : panels)
         if (panel) panel->isOpen = false;
@@ -75,7 +79,8 @@ void MenuManager::Update() {
 void MenuManager::UpdateReviveCountdown(float now) {
     if (!resTimerActive) return;
     const float left = std::max(resCooldownStartTime - now + ReviveSeconds, 0.0f);
-    const int shown = static_cast<int>(left);
+    // The last second shows 1, not 0: the offer closes when the count would reach 0.
+    const int shown = std::max(static_cast<int>(left), 1);
     if (resCooldown && shown != shownReviveSeconds) {
         shownReviveSeconds = shown;
         resCooldown->text = std::to_string(shown);

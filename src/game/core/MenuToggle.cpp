@@ -23,8 +23,10 @@ bool MenuToggle::ReadStored(const std::string& key, bool defaultState) {
     return value == 1;
 }
 
+void MenuToggle::Load() { isOn = ReadStored(storageKey, startingState); }
+
 void MenuToggle::Start() {
-    isOn = ReadStored(storageKey, startingState);
+    Load();
     // The knob starts where it belongs rather than sliding there at the first frame.
     if (ball) {
         engine::Vector3 p = ball->LocalPosition();

@@ -28,6 +28,9 @@ public:
 
     // The switch's button: flip, mirror into the parent, store.
     void OnToggle();
+    // Reads the stored state (done at scene start; MenuManager also does it for the switches
+    // of pages that are still hidden, whose own start comes only when they are first shown).
+    void Load();
 
     // The stored state: 1 is on, 0 off; a missing key or any other value reads as the default.
     static bool ReadStored(const std::string& key, bool defaultState);
