@@ -76,7 +76,9 @@ TEST_F(MissionRunTest, AfterACompletedSetTheNextDrawAvoidsItsTypesWhileTheBeltPo
     Boot();
     Korvan::StoryManager::instance->level = 2;
     Missions().oldMissionTypes = {0, 1, 4};
-    const std::set<int> allowed = {5, 11, 9, 10, 2};
+    // The weather mission joins them only in a game with weather.
+    std::set<int> allowed = {5, 11, 9, 2};
+    if (MissionManager::WeatherExists()) allowed.insert(10);
     std::set<int> seen;
     for (int draw = 0; draw < 80; ++draw) {
         Missions().SetNewMissions();
@@ -108,13 +110,23 @@ TEST_F(MissionRunTest, KillsCountByKindWeaponAndWeather) {
 
     Missions().missions = {MissionManager::CreateMission(13), MissionManager::CreateMission(11),
                            MissionManager::CreateMission(16)};
+    auto* weather = Korvan::WeatherManager::instance;
+    if (!weather) {
+        // A weather mission saved where the game has no weather counts every kill.
+        KillNew();
+        EXPECT_EQ(Values(), (std::vector<int>{1, 0, 1}));
+        weather = h->GetScene().CreateObject("Weather").AddComponent<Korvan::WeatherManager>();
+        h->Step();
+    } else {
+        KillNew();
+        Missions().missions[2].currentValue = 1;
+    }
+    weather->activeWeather = Korvan::WeatherManager::Clear;
     KillNew();
-    EXPECT_EQ(Values(), (std::vector<int>{1, 0, 0})); // fists count, daggers and clear skies do not
-    auto* weather = h->GetScene().CreateObject("Weather").AddComponent<Korvan::WeatherManager>();
-    h->Step();
+    EXPECT_EQ(Values(), (std::vector<int>{2, 0, 1})); // fists count, daggers and clear skies do not
     weather->activeWeather = Korvan::WeatherManager::Snow;
     KillNew();
-    EXPECT_EQ(Values(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(Values(), (std::vector<int>{3, 0, 2}));
 }
 
 TEST_F(MissionRunTest, PointsAndCoinsDriveTheirMissions) {

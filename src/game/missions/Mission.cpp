@@ -57,8 +57,10 @@ void Mission::OnEnemyKilled(int enemyType) {
         break;
     case RainKills:
     case SnowKills: {
+        // A weather mission saved in a game without weather would never move: there it counts
+        // every kill, like its nearest reachable mission.
         const int weather = WeatherManager::ActiveWeather();
-        if (weather != WeatherManager::Rain && weather != WeatherManager::Snow) return;
+        if (WeatherManager::instance && weather != WeatherManager::Rain && weather != WeatherManager::Snow) return;
         progress = currentValue + 1;
         break;
     }

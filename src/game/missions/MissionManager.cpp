@@ -17,6 +17,7 @@
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
+#include "game/scenery/WeatherManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -140,9 +141,15 @@ int MissionManager::MissionTypeToRealType(int missionType, int beltLevel) {
     }
 }
 
-std::vector<int> MissionManager::MissionPool(int beltLevel, const std::vector<int>& lastRealTypes) {
+bool MissionManager::WeatherExists() { return WeatherManager::instance != nullptr; }
+
+std::vector<int> MissionManager::MissionPool(int beltLevel, const std::vector<int>& lastRealTypes, bool weather) {
     std::vector<int> pool = {0, 1, 4, 5, 11};
-    if (beltLevel >= 2) pool.insert(pool.end(), {9, 10, 2});
+    if (beltLevel >= 2) {
+        pool.push_back(9);
+        if (weather) pool.push_back(10);
+        pool.push_back(2);
+    }
     for (int realType : lastRealTypes) {
         if (pool.size() < 4) break;
         const auto it = std::find(pool.begin(), pool.end(), RealTypeToMissionType(realType));
@@ -180,7 +187,7 @@ void MissionManager::Start() {
 
 void MissionManager::SetNewMissions() {
     const int level = BeltLevel();
-    std::vector<int> pool = MissionPool(level, oldMissionTypes);
+    std::vector<int> pool = MissionPool(level, oldMissionTypes, WeatherExists());
     missions.clear();
     for (int k = 0; k < missionCount && !pool.empty(); ++k) {
         const int at = engine::Random::Range(0, static_cast<int>(pool.size()));

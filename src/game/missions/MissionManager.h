@@ -100,8 +100,11 @@ public:
     // Draws a real type for a mission type (uniformly among those it stands for at the level).
     static int MissionTypeToRealType(int missionType, int beltLevel);
     // The mission types a set is drawn from at the level, less those of the last set while at
-    // least four remain.
-    static std::vector<int> MissionPool(int beltLevel, const std::vector<int>& lastRealTypes);
+    // least four remain. Without weather the weather type (10) is left out: such a mission could
+    // never progress, and skipping it is only possible while paused.
+    static std::vector<int> MissionPool(int beltLevel, const std::vector<int>& lastRealTypes, bool weather = true);
+    // The game has weather that can turn to rain or snow: a weather manager runs in the scene.
+    static bool WeatherExists();
 
 protected:
     void Start() override;
