@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libhiredis-dev redis-server
   fonts-dejavu-core fonts-wqy-microhei
 )
 

@@ -2,6 +2,7 @@
 
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
+#include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/scene/GameScene.h"
 #include "game/services/AnalyticsManager.h"
@@ -23,6 +24,8 @@ void Harness::SetLanguage(const std::string& language) {
 void Harness::SetPlayerRecord(const std::string& json) {
     Store().SetString(Korvan::SaveLoadManager::ResetStringKey, Korvan::SaveLoadManager::resetString);
     Store().SetString(Korvan::SaveLoadManager::PlayerDataKey, json);
+    // Saved by this client already: the one-time client-version migration is behind it.
+    Store().SetString(Korvan::LeaderboardsManager::OldClientVersionKey, Korvan::LeaderboardsManager::clientVersion);
 }
 
 void Harness::SetReturningPlayer(const std::string& extraFields) {

@@ -26,7 +26,8 @@ public:
     void Boot();
 
     // Before Boot: the saved player record as this JSON (with the store's version marker), for
-    // example a player past the tutorial: R"({"firstStart":false,"tutorialIndex":5})".
+    // example a player past the tutorial: R"({"firstStart":false,"tutorialIndex":5})". The
+    // record counts as saved by this client version (no leaderboard migration at boot).
     void SetPlayerRecord(const std::string& json);
     // Before Boot: a player who has played before and passed the tutorial; extraFields are more
     // JSON fields of the record, such as R"("coins":150)".

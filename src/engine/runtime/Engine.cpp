@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/AppUpdateService.h"
@@ -32,7 +33,8 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
       ui(std::make_unique<UiSystem>()),
       audio(std::make_unique<AudioEngine>()),
       analytics(std::make_unique<AnalyticsService>(options.serviceFolder)),
-      updates(std::make_unique<AppUpdateService>(options.serviceFolder)) {
+      updates(std::make_unique<AppUpdateService>(options.serviceFolder)),
+      net(std::make_unique<WebClient>()) {
     // "updateService" (JSON) stands in for the update service's file, e.g. from --set.
     if (const std::string text = settings.GetString("updateService"); !text.empty()) {
         nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
@@ -82,6 +84,7 @@ void Engine::Step(float unscaledDelta, double realtimeNow) {
     ui->RouteInput();
     scene.RunStarts();                        // 3
     scene.RunUpdates();                       // 4
+    net->Poll();                              // 4, answers for the routines of step 5
     scene.GetScheduler().Tick();              // 5
     animation->Step(Time::DeltaTime());       // 6
     physics->Step(Time::DeltaTime());         // 7

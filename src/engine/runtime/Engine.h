@@ -7,7 +7,7 @@
 //   2  input: touches that began this frame, pointer state, typed text; then the user interface
 //      routes them (button clicks, drags); every touch still reaches Input::Touches()
 //   3  Start for components that have not started yet
-//   4  Update of every enabled component, in scene order
+//   4  Update of every enabled component, in scene order; then web requests in flight move on
 //   5  due timed invocations, then routines that are due to resume
 //   6  animation state advance and skeleton pose; animation events are delivered here
 //   7  physics step (fixed rate inside the frame)
@@ -34,6 +34,7 @@ class UiSystem;
 class AudioEngine;
 class AnalyticsService;
 class AppUpdateService;
+class WebClient;
 
 class Engine {
 public:
@@ -66,6 +67,7 @@ public:
     AudioEngine& Audio() { return *audio; }
     AnalyticsService& Analytics() { return *analytics; }
     AppUpdateService& Updates() { return *updates; }
+    WebClient& Net() { return *net; }
 
     // Builds the scene now with this builder and remembers it for reloads.
     void LoadScene(std::function<void(Scene&)> builder);
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<AppUpdateService> updates;
+    std::unique_ptr<WebClient> net;
     Scene scene; // after the subsystems: torn down first
     std::function<void(Scene&)> builder;
     double simulatedClock = 0.0;

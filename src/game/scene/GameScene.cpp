@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,7 @@
 #include "engine/render/CameraRig.h"
 #include "game/scene/GameUi.h"
 #include "game/scene/MenuUi.h"
+#include "game/scene/LeaderboardUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
 #include "game/scene/StoryUi.h"
@@ -371,6 +373,9 @@ void BuildGameScene(engine::Scene& scene) {
     const GameUi ui = BuildGameUi(scene);
     const ScoringUi scoring = BuildScoringUi(scene, ui);
     const MenuUi menus = BuildMenuUi(scene, ui, scoring.statisticsPanel);
+    SceneObject* loadingIndicator = nullptr;
+    if (auto* leaderboards = scene.FindComponent<LeaderboardsManager>())
+        loadingIndicator = BuildLeaderboardUi(scene, *leaderboards, ui.menu ? &ui.menu->Object() : nullptr);
 
     SceneObject* playerObject = nullptr;
     SceneObject* chaser = nullptr;
@@ -446,6 +451,7 @@ void BuildGameScene(engine::Scene& scene) {
     items.languageManager = refs.languageManager;
     items.figureSortingOrder = fighter->skeletonAnimation->sortingOrder;
     items.bossInfoCanvas = menus.bossInfo;
+    if (!items.loadingObject) items.loadingObject = loadingIndicator;
     const ItemSceneParts itemParts = AddItemSystems(scene, items);
     if (refs.botDriver) refs.botDriver->giftCloseButton = itemParts.giftCloseButton;
 }

@@ -1,0 +1,211 @@
+#pragma once
+// The game against a leaderboard server over loopback: a real one (our server on an in-memory
+// database) or a scripted one that answers whatever a test needs, hostile answers included.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "engine/core/Log.h"
+#include "engine/net/WebClient.h"
+#include "engine/platform/Device.h"
+#include "game/online/LeaderboardsManager.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "server/HttpServer.h"
+#include "server/LeaderboardService.h"
+#include "server/SqliteStorage.h"
+#include "testing/Harness.h"
+
+namespace onlinetest {
+
+// Our server on an in-memory database, without rate limits.
+class RealServer {
+public:
+    RealServer() {
+        service.log = [](const std::string&) {};
+        rrserver::HttpServer::Options options;
+        options.port = 0;
+        options.addressRate = 0;
+        options.idRate = 0;
+        options.threads = 2;
+        options.keepAliveSeconds = 0;
+        http = std::make_unique<rrserver::HttpServer>(service, options);
+        if (!http->Bind()) throw std::runtime_error("cannot bind the test server");
+        thread = std::thread([this] { http->Serve(); });
+    }
+    ~RealServer() {
+        http->Stop();
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(http->Port()) + "/"; }
+    rrserver::SqliteStorage storage{":memory:"};
+
+private:
+    rrserver::LeaderboardService service{storage, {}};
+    std::unique_ptr<rrserver::HttpServer> http;
+    std::thread thread;
+};
+
+// Answers every request with what `answer` returns for its target (status and body), and
+// remembers the targets asked for.
+class ScriptedServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        int delayMs = 0;
+        bool endless = false; // a body that never stops coming
+    };
+    using Script = std::function<Reply(const std::string& target)>;
+
+    explicit ScriptedServer(Script scriptValue) : script(std::move(scriptValue)) {
+        server.set_keep_alive_timeout(0);
+        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            Reply reply;
+            {
+                std::lock_guard lock(mutex);
+                targets.push_back(request.target);
+                reply = script(request.target);
+            }
+            if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+            response.status = reply.status;
+            if (reply.endless) {
+                response.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+                    static const std::string chunk(64 * 1024, '[');
+                    return sink.write(chunk.data(), chunk.size());
+                });
+            } else {
+                response.set_content(reply.body, "application/json");
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~ScriptedServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    void SetScript(Script value) {
+        std::lock_guard lock(mutex);
+        script = std::move(value);
+    }
+
+private:
+    std::mutex mutex;
+    Script script;
+    std::vector<std::string> targets;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+// Accepts connections and closes them at once, without a word.
+class DroppingServer {
+public:
+    DroppingServer() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        listen(fd, 8);
+        thread = std::thread([this] {
+            while (!stopping) {
+                const int client = accept(fd, nullptr, nullptr);
+                if (client < 0) break;
+                close(client);
+            }
+        });
+    }
+    ~DroppingServer() {
+        stopping = true;
+        shutdown(fd, SHUT_RDWR);
+        close(fd);
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+
+private:
+    int fd = -1;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+};
+
+class OnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetConsoleEnabled(false); }
+    void TearDown() override {
+        h.reset();
+        engine::Log::SetConsoleEnabled(true);
+    }
+
+    // A returning player on this device (its own data folder, so its own id).
+    void Prepare(const std::string& device, const std::string& url, const std::string& record = "") {
+        const auto folder = std::filesystem::path(::testing::TempDir()) / ("rr-online-" + device);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "device-id") << DeviceId(device) << '\n';
+        engine::Device::SetDataFolder(folder);
+        h = std::make_unique<rrtest::Harness>();
+        h->SetPlayerRecord(R"({"firstStart":false,"tutorialIndex":5)" + (record.empty() ? "" : "," + record) + "}");
+        if (!url.empty()) {
+            h->GetSettings().Set("onlineEnabled", "true");
+            h->GetSettings().Set("leaderboardBaseUrl", url);
+        }
+    }
+    void Boot() {
+        h->Boot();
+        h->GetEngine().Net().defaults.totalTimeoutMs = 3000;
+    }
+
+    // A 32-character id made from the device's name.
+    static std::string DeviceId(const std::string& device) {
+        std::string id = device;
+        while (id.size() < 32) id += "0";
+        return id.substr(0, 32);
+    }
+
+    // Runs frames (sleeping a little between them, the server answers on real time) until the
+    // condition holds or the seconds of real time pass.
+    bool Pump(const std::function<bool()>& condition, double seconds = 5.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            h->Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return condition();
+    }
+    // Until `count` requests have been sent in all and none is in flight any more.
+    bool Settle(std::size_t count) {
+        const bool done = Pump([&] { return Net().SentCount() >= count && Net().ActiveCount() == 0; });
+        h->Step(2);
+        return done;
+    }
+
+    engine::WebClient& Net() { return h->GetEngine().Net(); }
+    Korvan::LeaderboardsManager& Board() { return *Korvan::LeaderboardsManager::instance; }
+    Korvan::PlayerSaveData& Record() { return Korvan::SaveLoadManager::instance->playerData; }
+    const std::string& LastUrl() { return Net().SentUrls().back(); }
+
+    std::unique_ptr<rrtest::Harness> h;
+};
+
+} // namespace onlinetest
