@@ -21,7 +21,7 @@ const char* Stats = R"("stats":[2500,0,0,0,0,0,0,0,0,12,0,0,0],"storyLevel":19)"
 
 std::string Champion(const std::string& id, const std::string& name, int belt = 18, bool result = true) {
     return nlohmann::json{{"serverVersion", "potatus"}, {"result", result}, {"deviceId", id}, {"name", name},
-                          {"weapon", "katana"}, {"hat", "viking"}, {"beltLevel", belt}}
+                          {"weapon", "sword2h1"}, {"hat", "viking"}, {"beltLevel", belt}}
         .dump();
 }
 
@@ -201,7 +201,7 @@ TEST_F(OnlineTest, TheVersionGate) {
 // Hostile or broken answers: the client never crashes, never corrupts the saved champion, and
 // a failed champion request leaves the version unknown (the screen then offers to try again).
 TEST_F(OnlineTest, HostileChampionAnswersNeverCorruptTheSavedChampion) {
-    const std::vector<std::string> saved = {"old", "Aiko", "katana", "viking", "17"};
+    const std::vector<std::string> saved = {"old", "Aiko", "sword2h1", "viking", "17"};
     struct Case {
         const char* name;
         Reply reply;
@@ -224,7 +224,7 @@ TEST_F(OnlineTest, HostileChampionAnswersNeverCorruptTheSavedChampion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedServer server([&](const std::string&) { return c.reply; });
-        Prepare("hostile", server.Url(), R"("nightSentinelData":["old","Aiko","katana","viking","17"])");
+        Prepare("hostile", server.Url(), R"("nightSentinelData":["old","Aiko","sword2h1","viking","17"])");
         h->Boot();
         Net().defaults.totalTimeoutMs = 300;
         ASSERT_TRUE(Settle(1));
@@ -234,7 +234,7 @@ TEST_F(OnlineTest, HostileChampionAnswersNeverCorruptTheSavedChampion) {
     }
     // A connection dropped without an answer.
     DroppingServer dropping;
-    Prepare("hostile", dropping.Url(), R"("nightSentinelData":["old","Aiko","katana","viking","17"])");
+    Prepare("hostile", dropping.Url(), R"("nightSentinelData":["old","Aiko","sword2h1","viking","17"])");
     Boot();
     ASSERT_TRUE(Settle(1));
     EXPECT_FALSE(Board().serverVersion);

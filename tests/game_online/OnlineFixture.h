@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,7 +41,6 @@ public:
         options.addressRate = 0;
         options.idRate = 0;
         options.threads = 2;
-        options.keepAliveSeconds = 0;
         http = std::make_unique<rrserver::HttpServer>(service, options);
         if (!http->Bind()) throw std::runtime_error("cannot bind the test server");
         thread = std::thread([this] { http->Serve(); });
@@ -71,7 +71,6 @@ public:
     using Script = std::function<Reply(const std::string& target)>;
 
     explicit ScriptedServer(Script scriptValue) : script(std::move(scriptValue)) {
-        server.set_keep_alive_timeout(0);
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             Reply reply;
             {
@@ -151,15 +150,26 @@ private:
 
 class OnlineTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Log::SetConsoleEnabled(false); }
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        sink = engine::Log::AddSink([this](const engine::Log::Entry& entry) {
+            if (entry.level >= engine::Log::Level::Warning) logged += entry.message + "\n";
+        });
+    }
     void TearDown() override {
         h.reset();
+        engine::Log::RemoveSink(sink);
         engine::Log::SetConsoleEnabled(true);
+        // What the game logged explains a failure here.
+        if (HasFailure()) std::cerr << logged;
     }
+    int sink = 0;
+    std::string logged;
 
     // A returning player on this device (its own data folder, so its own id).
     void Prepare(const std::string& device, const std::string& url, const std::string& record = "") {
-        const auto folder = std::filesystem::path(::testing::TempDir()) / ("rr-online-" + device);
+        // Per process: test processes run side by side.
+        const auto folder = std::filesystem::path(::testing::TempDir()) / ("rr-online-" + std::to_string(getpid()) + "-" + device);
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "device-id") << DeviceId(device) << '\n';
         engine::Device::SetDataFolder(folder);

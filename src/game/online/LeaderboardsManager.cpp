@@ -16,6 +16,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/BlurEffect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
@@ -35,10 +36,6 @@
 #if __has_include("game/story/TipManager.h")
 #include "game/story/TipManager.h"
 #define RR_HAS_TIPS 1
-#endif
-#if __has_include("engine/ui/BlurEffect.h")
-#include "engine/ui/BlurEffect.h"
-#define RR_HAS_BLUR 1
 #endif
 
 namespace Korvan {
@@ -554,15 +551,11 @@ void LeaderboardsManager::UpdateRecentring() {
 void LeaderboardsManager::UpdateFadeAndBlur() {
     const float dt = engine::Time::UnscaledDeltaTime();
     if (menuCanvas) {
-        // The screen's canvas fade: towards shown while open, taking input only while shown.
-        const float target = isOpen ? 1.0f : 0.0f;
-        const float step = FadeSpeed * dt;
-        if (menuCanvas->alpha < target) menuCanvas->alpha = std::min(target, menuCanvas->alpha + step);
-        else if (menuCanvas->alpha > target) menuCanvas->alpha = std::max(target, menuCanvas->alpha - step);
+        // A control that takes input: touches only while open, so a fading screen lets go.
+        menuCanvas->FadeTowards(isOpen ? 1.0f : 0.0f, FadeSpeed * dt);
         menuCanvas->interactable = isOpen;
-        menuCanvas->blocksRaycasts = menuCanvas->alpha > 0.0f;
+        menuCanvas->blocksRaycasts = isOpen;
     }
-#ifdef RR_HAS_BLUR
     if (!blur) return;
     if (isOpen) {
         if (!blur->Enabled()) {
@@ -580,7 +573,6 @@ void LeaderboardsManager::UpdateFadeAndBlur() {
             blur->SetEnabled(false);
         }
     }
-#endif
 }
 
 } // namespace Korvan

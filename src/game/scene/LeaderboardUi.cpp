@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/MenuManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/localization/TextLanguageSetter.h"
 #include "game/online/LeaderboardsManager.h"
@@ -189,20 +190,19 @@ SceneObject* BuildLoading(SceneObject& root) {
 }
 
 void BuildMenuEntry(SceneObject& menuParent, LeaderboardsManager& manager) {
-    // A holder of its own: hiding the entry when offline hides only this.
-    SceneObject& holder = menuParent.CreateChild("LeaderboardEntry");
-    auto* rect = holder.AddComponent<engine::RectTransform>();
-    rect->SetAnchor({1.0f, 0.0f});
-    rect->pivot = {1.0f, 0.0f};
-    rect->sizeDelta = {230.0f, 64.0f};
-    holder.SetLocalPosition({-10.0f, 16.0f, 0.0f});
-    engine::Image* face = UiFactory::CreateImage(holder, "Button", {230.0f, 64.0f}, Color::FromBytes(46, 52, 84, 235));
-    face->cornerRadius = 32.0f;
-    face->outlineWidth = 2.0f;
-    face->outlineColor = Color(1.0f, 1.0f, 1.0f, 0.6f);
-    auto* trigger = face->Object().AddComponent<engine::EventTrigger>();
+    // A holder of its own, beside the play button opposite the item menu: hiding the entry when
+    // offline hides only this.
+    SceneObject& holder = UiFactory::CreateNode(menuParent, "LeaderboardEntry", engine::UiPlace::At({0.5f, 0.0f}, {-298, 12}, {170, 72}, {0.5f, 0.0f}));
+    SceneObject& face = UiFactory::CreateNode(holder, "Button", engine::UiPlace::Fill());
+    engine::Image* image = UiFactory::AddDecoration(face, Color::FromBytes(58, 64, 96), 36.0f, Color(0, 0, 0, 0.5f));
+    image->outlineWidth = 2.0f;
+    image->outlineColor = Color(1, 1, 1, 0.6f);
+    image->raycastTarget = true;
+    auto* trigger = face.AddComponent<engine::EventTrigger>();
     trigger->AddListener(engine::EventTrigger::EventType::PointerClick, &manager, &LeaderboardsManager::Open, "Open");
-    KeyedText(face->Object(), "Text", "leaderboards", 22.0f, {210.0f, 56.0f}, {0.0f, 0.0f})->font = engine::FontLibrary::Shared().Bold();
+    SceneObject& label = UiFactory::CreateNode(face, "Label", engine::UiPlace::At({0.5f, 0.5f}, {0, 0}, {156, 60}));
+    UiFactory::AddLabel(label, LanguageManager::Text("leaderboards"), 20.0f, Align::MiddleCenter, SceneArt::Paper, true);
+    label.AddComponent<TextLanguageSetter>()->key = "leaderboards";
 }
 
 } // namespace
@@ -232,6 +232,9 @@ SceneObject* BuildLeaderboardUi(engine::Scene& scene, LeaderboardsManager& manag
     BuildNameDialog(box, manager);
     BuildTitleMenu(box, manager);
     BuildVersionPopup(root, manager);
+
+    // The blur behind the screen is the menu's: one blur, kept up while either is open.
+    if (auto* menu = scene.FindComponent<MenuManager>()) manager.blur = menu->blur;
 
     SceneObject* loading = BuildLoading(root);
     if (menuParent) BuildMenuEntry(*menuParent, manager);
