@@ -32,11 +32,8 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
-
-#if __has_include("game/story/TipManager.h")
 #include "game/story/TipManager.h"
-#define RR_HAS_TIPS 1
-#endif
+
 
 namespace Korvan {
 namespace {
@@ -515,9 +512,7 @@ void LeaderboardsManager::AnnounceTitle(const wire::NightSentinelData& record) {
         text = engine::TextFormat::Format(LanguageManager::Text("becameNightSentinel"), newName);
     lastAnnouncement = text;
     Log::Info("[Leaderboards] " + text);
-#ifdef RR_HAS_TIPS
     if (TipManager::instance) TipManager::instance->Open(text, true, AnnouncementSeconds);
-#endif
 }
 
 // --- per frame ----------------------------------------------------------------------------------
