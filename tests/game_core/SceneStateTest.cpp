@@ -177,7 +177,12 @@ TEST_F(FightTest, SceneryBeyondTheLimitIsRecentredAndTheOverlayFadesOut) {
     h->GetEngine().Render().SetOverlayColor(engine::Color(0, 0, 0, 0.8f));
     Scene().mover->SetLocalPosition({900.0f, 3.0f, -10.0f});
     h->Step();
-    EXPECT_EQ(Scene().mover->Position(), engine::Vector3(0.0f, 3.0f, -10.0f));
+    // Back at the start; the mover then rolls on for the rest of that frame.
+    const engine::Vector3 p = Scene().mover->Position();
+    EXPECT_GE(p.x, 0.0f);
+    EXPECT_LT(p.x, 0.5f);
+    EXPECT_EQ(p.y, 3.0f);
+    EXPECT_EQ(p.z, -10.0f);
     EXPECT_EQ(Scene().shineTarget, engine::Color(0, 0, 0, 0));
     h->Advance(0.6f);
     EXPECT_NEAR(Scene().OverlayColor().a, 0.0f, 1e-5f);

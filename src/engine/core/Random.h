@@ -26,13 +26,20 @@ private:
 // The shared stream the game uses.
 class Random {
 public:
-    static void InitState(std::uint32_t seed) { stream.Seed(seed); }
+    static void InitState(std::uint32_t seed) {
+        stream.Seed(seed);
+        lastSeed = seed;
+    }
+    // The seed given to the last InitState (1 before any), for streams of their own that should
+    // follow the run's seed without drawing from this one.
+    static std::uint32_t LastSeed() { return lastSeed; }
     static int Range(int minInclusive, int maxExclusive) { return stream.Range(minInclusive, maxExclusive); }
     static float Range(float minInclusive, float maxInclusive) { return stream.Range(minInclusive, maxInclusive); }
     static float Value() { return stream.Value(); }
 
 private:
     static inline RandomStream stream{1};
+    static inline std::uint32_t lastSeed = 1;
 };
 
 } // namespace engine

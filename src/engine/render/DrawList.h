@@ -30,6 +30,26 @@ struct DrawBatch {
     // Above 0 the batch is an effect, not geometry: everything drawn before it is blurred by
     // this size (0 to 10; see BlurEffect) and the blurred picture replaces it.
     float blurSize = 0.0f;
+    bool lit = false;                   // tinted by the ambient light and faded into the fog
+    bool sky = false;                   // hazed over as the fog grows thicker (see Lighting)
+};
+
+// The scene's light that lit batches take: their colours are multiplied by the ambient light,
+// then blended towards the fog colour by 1 - exp(-fogDensity * fogScale * distance), where the
+// distance is that of each vertex in front of the camera. Unlit batches (sky, glows, lamps,
+// interface) keep their colours.
+struct Lighting {
+    Color ambientLight = Color::White();
+    bool fog = false;
+    Color fogColor = Color::Gray();
+    float fogDensity = 0.0f;
+    float fogScale = 0.25f;
+    // Sky batches stand for what is infinitely far: a clear day's fog (skyHazeFrom) leaves them
+    // as they are, and thicker fog blends them towards the fog colour, by skyHazeMax at
+    // skyHazeTo and beyond.
+    float skyHazeFrom = 0.05f;
+    float skyHazeTo = 0.1f;
+    float skyHazeMax = 0.85f;
 };
 
 // How the frame's world batches are seen and what is laid over them; filled by
@@ -43,6 +63,7 @@ struct FrameView {
     Color overlay = Color::Clear();     // laid over the world, under the screen batches
     Vector2 screenSize{1280, 720};      // the pixel space of the screen batches (Screen's size)
     Vector2 targetSize{1280, 720};      // pixels of what the frame is drawn into
+    Lighting lighting;                  // for lit batches
 };
 
 class DrawList {

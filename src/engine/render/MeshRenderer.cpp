@@ -24,6 +24,8 @@ void MeshRenderer::Submit(DrawList& list, const Camera& /*camera*/) {
     batch.texture = texture;
     batch.depth = toWorld.Translation().z;
     batch.sortingOrder = sortingOrder;
+    batch.lit = lit;
+    batch.sky = sky;
     batch.additive = additive;
     list.AddWorld(std::move(batch));
 }

@@ -17,6 +17,8 @@ public:
     Color color = Color::White(); // multiplies the vertex colours
     int sortingOrder = 0;
     bool additive = false;
+    bool lit = false; // tinted by the ambient light and fogged (see Lighting)
+    bool sky = false; // hazed by thick fog like the sky (see Lighting)
 
     void Submit(DrawList& list, const Camera& camera) override;
 };

@@ -11,7 +11,10 @@
 namespace engine {
 namespace {
 constexpr float MinDuration = 0.01f;
-}
+// Catching up after a long time unseen: at most this much, in steps no longer than a frame.
+constexpr float MaxCatchUp = 3.0f;
+constexpr float CatchUpStep = 1.0f / 30.0f;
+} // namespace
 
 void ParticleSystem::Awake() {
     random.Seed(randomSeed);
@@ -48,6 +51,9 @@ void ParticleSystem::Emit(int count) {
         const Vector3 heading{axis.x * c - axis.y * s, axis.x * s + axis.y * c, axis.z};
         Particle p;
         p.position = origin;
+        if (emitBox.x != 0.0f || emitBox.y != 0.0f || emitBox.z != 0.0f)
+            p.position = toWorld.MultiplyPoint({random.Range(-0.5f, 0.5f) * emitBox.x, random.Range(-0.5f, 0.5f) * emitBox.y,
+                                                random.Range(-0.5f, 0.5f) * emitBox.z});
         p.velocity = heading * random.Range(startSpeedMin, startSpeedMax);
         p.startColor = Color::Lerp(startColor, startColorAlt, random.Value());
         p.color = p.startColor;
@@ -72,7 +78,14 @@ void ParticleSystem::EmitBetween(float from, float to, bool closing) {
     Emit(count);
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::LateUpdate() {
+    if (!simulateWhenDrawn) {
+        Simulate(Time::DeltaTime());
+        return;
+    }
+    // Only a playing system or one with particles left has anything to catch up on.
+    if (playing || !particles.empty()) pendingTime = std::min(pendingTime + Time::DeltaTime(), MaxCatchUp);
+}
 
 void ParticleSystem::Simulate(float deltaTime) {
     if (deltaTime <= 0.0f) return;
@@ -108,6 +121,15 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::Submit(DrawList& list, const Camera& /*camera*/) {
+    if (simulateWhenDrawn && pendingTime > 0.0f) {
+        float left = pendingTime;
+        pendingTime = 0.0f;
+        while (left > 0.0f) {
+            const float step = std::min(left, CatchUpStep);
+            Simulate(step);
+            left -= step;
+        }
+    }
     if (particles.empty()) return;
     float aspect = 1.0f;
     if (sprite && sprite->size.y > 0.0f) aspect = sprite->size.x / sprite->size.y;
@@ -116,9 +138,25 @@ void ParticleSystem::Submit(DrawList& list, const Camera& /*camera*/) {
     batch.vertices.reserve(particles.size() * 4);
     batch.indices.reserve(particles.size() * 6);
     for (const Particle& p : particles) {
+        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+        if (velocityStretch > 0.0f) {
+            // A streak: the long axis along the velocity, the short one across it.
+            const float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
+            const float ax = speed > 1e-5f ? p.velocity.x / speed : 0.0f;
+            const float ay = speed > 1e-5f ? p.velocity.y / speed : 1.0f;
+            const float half = (p.size + speed * velocityStretch) * 0.5f;
+            const float across = p.size * aspect * 0.5f;
+            const Vector3 along{ax * half, ay * half, 0.0f};
+            const Vector3 side{-ay * across, ax * across, 0.0f};
+            batch.vertices.push_back({p.position - along - side, p.color, {0, 1}});
+            batch.vertices.push_back({p.position - along + side, p.color, {1, 1}});
+            batch.vertices.push_back({p.position + along + side, p.color, {1, 0}});
+            batch.vertices.push_back({p.position + along - side, p.color, {0, 0}});
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) batch.indices.push_back(base + k);
+            continue;
+        }
         const float hy = p.size * 0.5f;
         const float hx = hy * aspect;
-        const auto base = static_cast<std::uint32_t>(batch.vertices.size());
         batch.vertices.push_back({{p.position.x - hx, p.position.y - hy, p.position.z}, p.color, {0, 1}});
         batch.vertices.push_back({{p.position.x + hx, p.position.y - hy, p.position.z}, p.color, {1, 1}});
         batch.vertices.push_back({{p.position.x + hx, p.position.y + hy, p.position.z}, p.color, {1, 0}});
@@ -129,6 +167,7 @@ void ParticleSystem::Submit(DrawList& list, const Camera& /*camera*/) {
     batch.depth = Object().Position().z;
     batch.sortingOrder = sortingOrder;
     batch.additive = additive;
+    batch.lit = lit;
     list.AddWorld(std::move(batch));
 }
 

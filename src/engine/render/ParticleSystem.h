@@ -11,6 +11,12 @@
 // looping (a looping cycle's end is the next one's start). The cone is a fan in the xy-plane
 // (the game is side-on). The system draws from its own random stream, seeded with randomSeed
 // in Awake, so a run gives the same particles every time.
+//
+// Particles start at a random point of `emitBox` (a box of that size in the object's space,
+// centred on it; zero size: the object's position). With `velocityStretch` above 0 each particle
+// is drawn as a streak along its velocity, `size` wide and size + speed * velocityStretch long
+// (rain). A system with `simulateWhenDrawn` is pure decoration: it only keeps count of the time
+// that passed and catches up when it is drawn, so it costs nothing in a run with no window.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +55,10 @@ public:
     int maxParticles = 256;
     int sortingOrder = 0;
     bool additive = false;
+    bool lit = false;                     // tinted by the ambient light and fogged
+    Vector3 emitBox{0, 0, 0};
+    float velocityStretch = 0.0f;
+    bool simulateWhenDrawn = false;
     std::uint32_t randomSeed = 7;
     std::shared_ptr<const Sprite> sprite; // its texture and aspect; the size comes from above
 
@@ -86,6 +96,7 @@ private:
     void EmitBetween(float from, float to, bool closing);
 
     std::vector<Particle> particles;
+    float pendingTime = 0.0f; // simulateWhenDrawn: time not simulated yet
     float playTime = 0.0f;
     float emitAccumulator = 0.0f;
     bool emitting = false;

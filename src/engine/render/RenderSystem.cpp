@@ -69,6 +69,7 @@ void RenderSystem::BuildFrame(DrawList& list, int width, int height) {
     FrameView& view = list.view;
     view = FrameView{};
     view.overlay = overlayColor;
+    view.lighting = lighting;
     view.screenSize = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     view.targetSize = {static_cast<float>(width), static_cast<float>(height)};
 

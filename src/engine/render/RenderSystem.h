@@ -37,6 +37,10 @@ public:
     void SetOverlayColor(Color color) { overlayColor = color; }
     Color OverlayColor() const { return overlayColor; }
 
+    // The ambient light and fog of lit batches, copied into each frame's view.
+    Lighting& Environment() { return lighting; }
+    const Lighting& Environment() const { return lighting; }
+
     // Screen-space drawing after the overlay, called each rendered frame (the user interface
     // adds itself here).
     using ScreenPass = std::function<void(DrawList&)>;
@@ -79,6 +83,7 @@ private:
     std::vector<std::pair<int, ScreenPass>> screenPasses;
     int nextPassId = 1;
     Color overlayColor = Color::Clear();
+    Lighting lighting;
     Window* window = nullptr;
     int lastBatchCount = 0;
     DrawList frame;

@@ -159,16 +159,40 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
     if (list.view.hasCamera) {
         const Projection projection = Projection::For(list.view.cameraPosition, list.view.fieldOfView, w, h);
         const float nearClip = std::max(list.view.nearClip, 1e-4f);
+        const Lighting& lighting = list.view.lighting;
+        const float fogPerUnit = lighting.fog ? std::max(lighting.fogDensity, 0.0f) * lighting.fogScale : 0.0f;
+        const float hazeSpan = lighting.skyHazeTo - lighting.skyHazeFrom;
+        const float skyHaze =
+            lighting.fog && hazeSpan > 0.0f
+                ? std::clamp((lighting.fogDensity - lighting.skyHazeFrom) / hazeSpan, 0.0f, 1.0f) * lighting.skyHazeMax
+                : 0.0f;
+        auto Haze = [&lighting, skyHaze](Color c) {
+            return Color{c.r + (lighting.fogColor.r - c.r) * skyHaze, c.g + (lighting.fogColor.g - c.g) * skyHaze,
+                         c.b + (lighting.fogColor.b - c.b) * skyHaze, c.a};
+        };
+        // Ambient tint, then fog by the vertex's distance; alpha is kept.
+        auto Light = [&lighting, fogPerUnit](Color c, float distance) {
+            Color out{c.r * lighting.ambientLight.r, c.g * lighting.ambientLight.g, c.b * lighting.ambientLight.b, c.a};
+            if (fogPerUnit > 0.0f && distance > 0.0f) {
+                const float f = 1.0f - std::exp(-fogPerUnit * distance);
+                out.r += (lighting.fogColor.r - out.r) * f;
+                out.g += (lighting.fogColor.g - out.g) * f;
+                out.b += (lighting.fogColor.b - out.b) * f;
+            }
+            return out;
+        };
         for (const DrawBatch* batch : list.SortedWorld()) {
             vertices.resize(batch->vertices.size());
             clipped.resize(batch->vertices.size());
             bool anyClipped = false;
+            const bool lit = batch->lit;
+            const bool hazed = batch->sky && skyHaze > 0.0f;
             for (std::size_t i = 0; i < batch->vertices.size(); ++i) {
                 const Vertex& v = batch->vertices[i];
                 const Vector3 s = projection.ToScreen(v.position);
                 clipped[i] = s.z < nearClip;
                 anyClipped = anyClipped || clipped[i];
-                vertices[i] = {{s.x, h - s.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+                vertices[i] = {{s.x, h - s.y}, ToSdl(lit ? Light(v.color, s.z) : hazed ? Haze(v.color) : v.color), {v.uv.x, v.uv.y}};
             }
             collectIndices(*batch, anyClipped);
             if (Submit(*batch, Upload(batch->texture))) ++drawn;

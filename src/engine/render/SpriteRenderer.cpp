@@ -27,6 +27,8 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& /*camera*/) {
     if (sprite) batch.texture = sprite->texture;
     batch.depth = toWorld.Translation().z;
     batch.sortingOrder = sortingOrder;
+    batch.lit = lit;
+    batch.sky = sky;
     list.AddWorld(std::move(batch));
 }
 

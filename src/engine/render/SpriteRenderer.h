@@ -17,6 +17,8 @@ public:
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;
+    bool lit = false; // tinted by the ambient light and fogged (see Lighting)
+    bool sky = false; // hazed by thick fog like the sky (see Lighting)
     // Used when there is no sprite: a coloured rectangle of this size around the object.
     Vector2 size{1, 1};
 

@@ -21,6 +21,7 @@ public:
     void StartGongSound() {}
     void StartFatalitySound() {}
     void EndFatalitySound() {}
+    void ThunderSound() {}
     void OnGameStart();
     void OnGameOver();
 };

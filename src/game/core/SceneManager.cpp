@@ -96,6 +96,10 @@ void SceneManager::Start() {
 }
 
 void SceneManager::JustStart() {
+    // A first launch goes into a run without passing trainArrived; the train arrives all the
+    // same, or it would roll on and leave the fighter standing on nothing.
+    if (trainMover) trainMover->SetEnabled(false);
+    if (trainManager) trainManager->SetEnabled(true);
     PlayAnimator(headingAnim, "headingStart");
     Invoke(&SceneManager::JustStart2, 3.5f);
 }
@@ -151,7 +155,11 @@ void SceneManager::RecentreFade() {
 }
 
 void SceneManager::SaveAmbientTime() {
-    if (Save() && ambientLight) Save()->playerData.ambientTime = ambientLight->t;
+    if (!Save() || !ambientLight) return;
+    Save()->playerData.ambientTime = ambientLight->t;
+    // Stored now: the game over's save came a second earlier, and the sky should go on from
+    // here after a restart even if the game is closed on the game-over screen.
+    Save()->SavePlayerData();
 }
 
 void SceneManager::StartGame() {

@@ -10,6 +10,7 @@
 #include "game/core/CharacterManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
+#include "game/core/SceneManager.h"
 
 namespace Korvan {
 
@@ -19,6 +20,9 @@ void WorldOriginKeeper::ShiftWorld(float dx) {
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {
         engine::SceneObject* root = scene.Root(i);
         if (root->IsDestroyed() || root->GetComponent<engine::Canvas>()) continue;
+        // The world mover counts the distance travelled, not a place: the parallax layers
+        // measure from it, so moving it would make them jump.
+        if (SceneManager::instance && root == SceneManager::instance->mover) continue;
         engine::Vector3 p = root->LocalPosition();
         p.x -= dx;
         root->SetLocalPosition(p);

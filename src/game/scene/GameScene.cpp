@@ -48,8 +48,9 @@
 #include "game/scene/LeaderboardUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
-#include "game/scene/StoryUi.h"
+#include "game/scene/SceneryScene.h"
 #include "game/scene/ScoringUi.h"
+#include "game/scene/StoryUi.h"
 #include "game/scenery/AmbientLight.h"
 #include "game/scenery/ObjectRepeater.h"
 #include "game/scenery/RelativeText.h"
@@ -71,7 +72,6 @@ using engine::Vector3;
 constexpr const char* FighterAnimations = "Animations/Fighter";
 constexpr float RoofY = CharacterManager::StandingY;
 constexpr float FightZ = CharacterManager::StandingZ;
-constexpr float WagonSpacing = 3.3f;
 constexpr std::uint16_t WorldCategory = 0x0001;
 constexpr std::uint16_t RagdollCategory = 0x0002;
 constexpr float RagdollGravityScale = 2.2f;
@@ -180,6 +180,7 @@ void BuildStar(SceneObject& root) {
     auto* star = root.AddComponent<engine::SpriteRenderer>();
     star->sprite = SceneArt::StarSprite();
     star->sortingOrder = -90;
+    star->sky = true;
 }
 
 struct Refs {
@@ -189,8 +190,6 @@ struct Refs {
     BotDriver* botDriver = nullptr;
     SceneObject* cameraRig = nullptr;
     SceneObject* mainCamera = nullptr;
-    SceneObject* starHolder = nullptr;
-    SceneObject* mover = nullptr;
     LanguageManager* languageManager = nullptr;
 };
 
@@ -231,86 +230,6 @@ void BuildCamera(engine::Scene& scene, Refs& refs) {
     refs.cameraRig = &rig;
     refs.mainCamera = &main;
 
-    // The sky rides with the camera: it is too far away to move against it.
-    SceneObject& sky = scene.CreateObject("Sky", &rig);
-    sky.SetLocalPosition({0.0f, 0.0f, 90.0f});
-    auto* gradient = sky.AddComponent<engine::MeshRenderer>();
-    gradient->mesh = SceneArt::GradientQuad({-120.0f, -30.0f}, {120.0f, 60.0f}, SceneArt::SkyTop, SceneArt::SkyHorizon);
-    gradient->sortingOrder = -100;
-    SceneObject& lowSky = scene.CreateObject("Horizon", &sky);
-    auto* haze = lowSky.AddComponent<engine::MeshRenderer>();
-    haze->mesh = SceneArt::GradientQuad({-120.0f, -60.0f}, {120.0f, -30.0f}, SceneArt::SkyHorizon, SceneArt::SkyHorizon);
-    haze->sortingOrder = -100;
-
-    SceneObject& stars = scene.CreateObject("Stars", &rig);
-    stars.SetLocalPosition({0.0f, 14.0f, 80.0f});
-    refs.starHolder = &stars;
-
-    SceneObject& moon = scene.CreateObject("Moon", &rig);
-    moon.SetLocalPosition({40.0f, 27.0f, 78.0f});
-    moon.SetLocalScale({3.2f, 3.2f, 1.0f});
-    auto* moonSprite = moon.AddComponent<engine::SpriteRenderer>();
-    moonSprite->sprite = SceneArt::MoonSprite();
-    moonSprite->sortingOrder = -80;
-}
-
-void BuildBackdrop(engine::Scene& scene, Refs& refs) {
-    // The scenery root that travels with the train; the state machine recentres it.
-    SceneObject& mover = scene.CreateObject("Mover");
-    mover.SetPosition({0.0f, 3.0f, -10.0f});
-    refs.mover = &mover;
-    for (int i = 0; i < 4; ++i) mover.CreateChild("Trees" + std::to_string(i)).AddComponent<ObjectRepeater>();
-
-    struct Layer {
-        const char* name;
-        float z, factor, speed, period;
-        std::shared_ptr<const engine::Mesh> mesh;
-    };
-    const Layer layers[] = {
-        {"FarMountains", 60.0f, 0.92f, 0.4f, 90.0f,
-         SceneArt::Ridge(90.0f, 4, -4.0f, 7.0f, 17.0f, 1.5f, SceneArt::FarMountains, SceneArt::SkyHorizon, 31)},
-        {"Hills", 30.0f, 0.7f, 2.0f, 60.0f,
-         SceneArt::Ridge(60.0f, 4, -3.0f, 2.5f, 7.0f, 1.0f, SceneArt::MidHills, SceneArt::MidHills, 47)},
-        {"Trees", 9.0f, 0.25f, 9.0f, 40.0f, SceneArt::TreeLine(40.0f, 4, -1.2f, SceneArt::NearTrees, 59)},
-    };
-    for (const Layer& layer : layers) {
-        SceneObject& object = scene.CreateObject(layer.name);
-        object.SetPosition({0.0f, 0.0f, layer.z});
-        auto* renderer = object.AddComponent<engine::MeshRenderer>();
-        renderer->mesh = layer.mesh;
-        renderer->sortingOrder = -60;
-        auto* scroll = object.AddComponent<ScrollingLayer>();
-        scroll->cameraObject = refs.mainCamera;
-        scroll->factor = layer.factor;
-        scroll->speed = layer.speed;
-        scroll->period = layer.period;
-    }
-}
-
-SceneObject& BuildTrain(engine::Scene& scene, Refs& refs) {
-    SceneObject& train = scene.CreateObject("Train");
-    train.SetPosition({0.0f, RoofY, -0.9f});
-    train.AddComponent<TrainManager>()->SetEnabled(false);
-    auto* follow = train.AddComponent<TrainRoofFollower>();
-    follow->cameraObject = refs.mainCamera;
-    // The wagons repeat every seven, so stepping by seven keeps each one where it was.
-    follow->spacing = WagonSpacing * 7.0f;
-    for (int i = -8; i <= 8; ++i) {
-        SceneObject& wagon = scene.CreateObject("Wagon" + std::to_string(i), &train);
-        wagon.SetLocalPosition({static_cast<float>(i) * WagonSpacing, 0.0f, 0.0f});
-        auto* body = wagon.AddComponent<engine::MeshRenderer>();
-        // Each wagon keeps the same windows wherever it is.
-        body->mesh = SceneArt::Wagon(WagonSpacing - 0.22f, static_cast<unsigned>(100 + (i + 8) % 7));
-        body->sortingOrder = -10;
-    }
-    SceneObject& bed = scene.CreateObject("TrackBed", &train);
-    bed.SetLocalPosition({0.0f, 0.0f, 0.3f});
-    auto* bedMesh = bed.AddComponent<engine::MeshRenderer>();
-    bedMesh->mesh = SceneArt::TrackBed(80.0f);
-    bedMesh->sortingOrder = -20;
-    SceneObject& mover = scene.CreateObject("TrainMover", &train);
-    mover.AddComponent<TestMovement>();
-    return train;
 }
 
 SceneObject& BuildGround(engine::Scene& scene, engine::Component*& colliderOut) {
@@ -364,8 +283,7 @@ void BuildGameScene(engine::Scene& scene) {
     Refs refs;
     BuildManagers(scene, refs);
     BuildCamera(scene, refs);
-    BuildBackdrop(scene, refs);
-    BuildTrain(scene, refs);
+    const SceneryParts scenery = BuildScenery(scene, *refs.cameraRig);
     engine::Component* groundCollider = nullptr;
     SceneObject& ground = BuildGround(scene, groundCollider);
 
@@ -386,9 +304,6 @@ void BuildGameScene(engine::Scene& scene) {
     SceneObject& pool = scene.CreateObject("EnemyPool");
     SceneObject& active = scene.CreateObject("Enemies");
 
-    SceneObject& lightObject = scene.CreateObject("AmbientLight");
-    auto* light = lightObject.AddComponent<AmbientLight>();
-
     // Wiring.
     NpcManager& npcs = *refs.npcManager;
     npcs.npcPrefab = &EnemyTemplate();
@@ -396,6 +311,7 @@ void BuildGameScene(engine::Scene& scene) {
     npcs.activeTransform = &active;
     npcs.uiTransform = ui.markers;
     npcs.bloodToggler = menus.blood;
+    scenery.weather->weatherToggler = menus.weather;
     if (auto* menu = scene.FindComponent<MenuManager>()) menu->pauseButtonCanvasGroup = ui.pauseButtonGroup;
     if (auto* audio = scene.FindComponent<AudioManager>()) {
         audio->soundToggle = menus.sound;
@@ -407,21 +323,22 @@ void BuildGameScene(engine::Scene& scene) {
     sm.headingAnim = ui.heading;
     sm.fadeAnim = ui.fader;
     sm.menu = ui.menu;
-    sm.ambientLight = light;
+    sm.ambientLight = scenery.light;
     sm.playerObject = playerObject;
     sm.chaserObject = chaser;
-    sm.trainManager = scene.Find("Train")->GetComponent<TrainManager>();
-    sm.trainMover = scene.Find("Train/TrainMover")->GetComponent<TestMovement>();
+    sm.trainManager = scenery.trainManager;
+    sm.trainMover = scenery.trainMover;
+    scenery.trainManager->playerObject = playerObject;
     sm.groundCollider = groundCollider;
     sm.ground = &ground;
-    sm.starHolder = refs.starHolder;
+    sm.starHolder = scenery.starHolder;
     sm.starPrefab = &StarTemplate();
     sm.starCount = 150;
     sm.starWidth = 75.0f;
     sm.starHeight = 26.0f;
     sm.coinsText = ui.coinsText;
     sm.pointsText = ui.pointsText;
-    sm.mover = refs.mover;
+    sm.mover = scenery.mover;
     sm.beltImage = ui.beltImage;
     sm.beltAltImage = ui.beltAltImage;
     sm.beltRadial = ui.beltRadial;
@@ -432,8 +349,7 @@ void BuildGameScene(engine::Scene& scene) {
     sm.shaker = refs.mainCamera->GetComponent<engine::CameraShaker>();
     sm.shakePreset = engine::ShakePreset{0.32f, 0.2f, 26.0f, 1.4f};
     sm.pauseButton = ui.pauseButton;
-    for (int i = 0; i < 4; ++i)
-        sm.treeRepeaters[static_cast<std::size_t>(i)] = refs.mover->Child(static_cast<std::size_t>(i))->GetComponent<ObjectRepeater>();
+    sm.treeRepeaters = scenery.treeRepeaters;
 
     TutorialManager& tutorial = *refs.tutorialManager;
     tutorial.tutorials = ui.tutorials;

@@ -7,31 +7,25 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/items/ItemManager.h"
 #include "game/core/SceneManager.h"
-#include "game/core/WorldOrigin.h"
+#include "engine/render/Camera.h"
+#include "game/scenery/TrainManager.h"
 #include "game/story/StoryManager.h"
 
 namespace Korvan {
 
-void ScrollingLayer::LateUpdate() {
-    if (!cameraObject || period <= 0.0f) return;
-    scroll += speed * engine::Time::DeltaTime();
-    if (scroll > period * 64.0f) scroll -= period * 64.0f; // keeps the float small
-    const float camX = cameraObject->Position().x;
-    // In the session's first coordinates, so the pattern does not jump when the world is moved.
-    const double absoluteCamX = camX + WorldOriginKeeper::totalShift;
-    double offset = std::fmod(absoluteCamX * (factor - 1.0) - scroll, static_cast<double>(period));
-    if (offset < -period * 0.5) offset += period;
-    if (offset >= period * 0.5) offset -= period;
+void FollowCameraX::LateUpdate() {
+    const engine::Camera* camera = engine::Camera::main;
+    if (!camera) return;
     engine::Vector3 p = Object().Position();
-    p.x = camX + static_cast<float>(offset);
+    p.x = camera->Object().Position().x;
     Object().SetPosition(p);
 }
 
-void TrainRoofFollower::LateUpdate() {
-    if (!cameraObject || spacing <= 0.0f) return;
-    engine::Vector3 p = Object().Position();
-    p.x = std::round(cameraObject->Position().x / spacing) * spacing;
-    Object().SetPosition(p);
+void TrainHead::LateUpdate() {
+    const TrainManager* train = TrainManager::instance;
+    if (!train || !train->rightMostVagon || !train->rightMostVagon->go) return;
+    const engine::Vector3 end = train->rightMostVagon->go->Position();
+    Object().SetPosition({end.x + lead, end.y, end.z});
 }
 
 bool ScoreDisplay::ShouldShow() {

@@ -1,6 +1,6 @@
 #pragma once
-// Small behaviours of the scene's own objects: the backdrop layers, the train under the
-// fighter, and the score display.
+// Small behaviours of the scene's own objects: the far scenery following the camera, the
+// locomotive, and the score display.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -10,28 +10,17 @@ class CanvasGroup;
 
 namespace Korvan {
 
-// A repeating backdrop layer: it follows `factor` of the camera's motion (1 keeps it fixed on
-// screen, as if infinitely far) and scrolls left by `speed` units per second while the train
-// runs, wrapping every `period` units.
-class ScrollingLayer : public engine::Component {
-public:
-    engine::SceneObject* cameraObject = nullptr;
-    float period = 40.0f;
-    float factor = 0.9f;
-    float speed = 0.0f;
-
+// Keeps its object's x on the main camera's (the far scenery, which is too far off to move
+// against the fighter's dashes).
+class FollowCameraX : public engine::Component {
 protected:
     void LateUpdate() override;
-
-private:
-    float scroll = 0.0f;
 };
 
-// Keeps the wagons under the camera, stepping by their repeat so they seem fixed in the world.
-class TrainRoofFollower : public engine::Component {
+// Keeps the locomotive in front of the train's right-most wagon, wherever the chain has grown.
+class TrainHead : public engine::Component {
 public:
-    engine::SceneObject* cameraObject = nullptr;
-    float spacing = 3.3f;
+    float lead = 2.21f; // from the wagon's slot end to the locomotive's middle
 
 protected:
     void LateUpdate() override;

@@ -1,5 +1,6 @@
 #pragma once
-// Moves and sways the train while it arrives; the movement is filled by later work.
+// Moves an object along +x (10 units per second times `speed`) and sways it about the depth
+// axis towards a target angle that changes every 8 to 19 s. The train's arrival uses it.
 #include "engine/core/Component.h"
 
 namespace Korvan {
@@ -9,7 +10,13 @@ public:
     float speed = 1.0f;
     bool move = false;
     bool rotate = false;
+    double nextRotationTime = 0.0;
+    float targetRotation = 0.0f;
     float rotationSpeed = 1.0f;
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
 };
 
 } // namespace Korvan

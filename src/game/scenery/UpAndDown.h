@@ -1,0 +1,17 @@
+#pragma once
+// Bobs its object's local y between minY and maxY, `speed` units per second of game time.
+#include "engine/core/Component.h"
+
+namespace Korvan {
+
+class UpAndDown : public engine::Component {
+public:
+    float speed = 1.0f;
+    float minY = 0.0f;
+    float maxY = 1.0f;
+
+protected:
+    void Update() override;
+};
+
+} // namespace Korvan
