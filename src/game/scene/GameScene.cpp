@@ -56,6 +56,7 @@
 #include "game/scenery/RelativeText.h"
 #include "game/scenery/TestMovement.h"
 #include "game/scenery/TrainManager.h"
+#include "game/scenery/WeatherManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
