@@ -87,18 +87,35 @@ protected:
     }
 };
 
+// Translations run longer than English: a label shrinks (to no less than the factory's floor)
+// until it fits its box.
+engine::Text* Fit(engine::Text* text) {
+    text->bestFit = true;
+    text->minFontSize = text->fontSize * UiFactory::MinFitFraction;
+    text->horizontalOverflow = engine::Text::HorizontalOverflow::Wrap;
+    text->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
+    return text;
+}
+
+engine::Text* ButtonLabel(engine::Button* button) {
+    SceneObject* label = button->Object().Find("Text");
+    return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
 // A label whose text comes from a key once the language is known.
 engine::Text* Localized(SceneObject& parent, std::string name, const char* key, float size, Vector2 box, Vector2 position,
                         Align align = Align::MiddleCenter, Color color = SceneArt::Paper, bool bold = true) {
     engine::Text* text = UiFactory::CreateText(parent, std::move(name), LanguageManager::Text(key), size, box, position, align, color);
     if (bold) text->font = engine::FontLibrary::Shared().Bold();
     text->Object().AddComponent<TextLanguageSetter>()->key = key;
-    return text;
+    return Fit(text);
 }
 
 void LocalizeButton(engine::Button* button, const char* key) {
-    if (SceneObject* label = button->Object().Find("Text"))
-        label->AddComponent<TextLanguageSetter>()->key = key;
+    if (engine::Text* label = ButtonLabel(button)) {
+        label->Object().AddComponent<TextLanguageSetter>()->key = key;
+        Fit(label);
+    }
 }
 
 SceneObject& StretchedGroup(SceneObject& parent, std::string name, engine::CanvasGroup*& group) {
@@ -167,12 +184,11 @@ void BuildLanguages(SceneObject& page) {
         icon->sprite = engine::VectorPicture::Load(LanguageManager::IconPrefix + key);
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        if (SceneObject* labelObject = button->Object().Find("Text")) {
-            if (auto* label = labelObject->GetComponent<engine::Text>()) {
-                label->text = LanguageManager::GetLanguageString(key);
-                label->fontSize = 18.0f;
-                label->Rect()->SetOffsetMin({60, 0});
-            }
+        if (engine::Text* label = ButtonLabel(button)) {
+            label->text = LanguageManager::GetLanguageString(key);
+            label->fontSize = 18.0f;
+            label->Rect()->SetOffsetMin({60, 0});
+            Fit(label);
         }
         button->onClick.AddListener([i] {
             if (LanguageManager::instance) LanguageManager::instance->ChangeLanguage(i);
@@ -188,16 +204,12 @@ void BuildCredits(SceneObject& page) {
     for (const Credit& c : Libraries) libraries += std::string(c.name) + "  \u2014  " + c.licence + "\n";
     std::string fonts;
     for (const Credit& c : Fonts) fonts += std::string(c.name) + "  \u2014  " + c.licence + "\n";
-    engine::Text* thanks = Localized(page, "Thanks", "creditsText", 26, {860, 70}, {0, 178});
+    engine::Text* thanks = Localized(page, "Thanks", "creditsText", 26, {860, 70}, {0, 186});
     thanks->color = Gold;
-    Localized(page, "LibrariesTitle", "libraries", 22, {860, 30}, {0, 124});
-    UiFactory::CreateText(page, "Libraries", libraries, 18, {860, 200}, {0, 16}, Align::UpperCenter, Color(1, 1, 1, 0.85f))
-        ->Rect()
-        ->SetAnchoredPosition({0, 4});
-    Localized(page, "FontsTitle", "fonts", 22, {860, 30}, {0, -112});
-    UiFactory::CreateText(page, "Fonts", fonts, 18, {860, 60}, {0, -150}, Align::UpperCenter, Color(1, 1, 1, 0.85f));
-    UiFactory::CreateText(page, "Licences", "Game code and art: made for this game, generated from its own data.", 16,
-                          {860, 30}, {0, -196}, Align::MiddleCenter, Color(1, 1, 1, 0.55f));
+    Localized(page, "LibrariesTitle", "libraries", 22, {860, 30}, {0, 132});
+    UiFactory::CreateText(page, "Libraries", libraries, 18, {860, 160}, {0, 32}, Align::UpperCenter, Color(1, 1, 1, 0.85f));
+    Localized(page, "FontsTitle", "fonts", 22, {860, 30}, {0, -62});
+    UiFactory::CreateText(page, "Fonts", fonts, 18, {860, 50}, {0, -105}, Align::UpperCenter, Color(1, 1, 1, 0.85f));
 }
 
 void BuildMenu(SceneObject& canvas, MenuManager& menu, engine::SceneObject* statisticsPanel, MenuUi& out) {
@@ -297,7 +309,8 @@ void BuildReviveOffer(SceneObject& canvas, MenuManager& menu) {
     engine::Image* panel = UiFactory::CreatePanel(root, "Panel", {600, 420}, PanelColor, {0, 0}, 24.0f);
     SceneObject& p = panel->Object();
     Localized(p, "Title", "reviveTitle", 40, {560, 60}, {0, 160}, Align::MiddleCenter, Gold);
-    menu.resCooldown = UiFactory::CreateText(p, "Countdown", "6", 96, {200, 110}, {0, 60}, Align::MiddleCenter, SceneArt::Paper);
+    menu.resCooldown = UiFactory::CreateText(p, "Countdown", "6", 96, {200, 150}, {0, 60}, Align::MiddleCenter, SceneArt::Paper);
+    menu.resCooldown->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
     menu.resCooldown->font = engine::FontLibrary::Shared().Bold();
     engine::Button* watch = UiFactory::CreateButton(p, "Watch", "", {440, 96}, {0, -60}, SceneArt::Accent);
     LocalizeButton(watch, "watchAdToRevive");
@@ -330,9 +343,9 @@ void BuildBossInfo(SceneObject& mainCanvas, MenuManager& menu, MenuUi& out) {
     // The bar is 3 units high; drawn three times as thick so it reads at a glance.
     bar->Object().SetLocalScale({1.0f, 3.0f, 1.0f});
     menu.bossHpBar = bar;
-    menu.bossRemainingHealthText = UiFactory::CreateText(root, "Hits", "", 30, {120, 40}, {-40, -40}, Align::MiddleRight, Gold);
+    menu.bossRemainingHealthText = UiFactory::CreateText(root, "Hits", "", 30, {100, 40}, {-58, -40}, Align::MiddleRight, Gold);
     menu.bossRemainingHealthText->font = engine::FontLibrary::Shared().Bold();
-    Localized(root, "HitsLabel", "hitsLeft", 20, {240, 40}, {90, -40}, Align::MiddleLeft, Color(1, 1, 1, 0.8f), false);
+    Localized(root, "HitsLabel", "hitsLeft", 20, {200, 40}, {102, -40}, Align::MiddleLeft, Color(1, 1, 1, 0.8f), false);
     root.SetActive(false);
 }
 
