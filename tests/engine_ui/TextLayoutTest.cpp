@@ -165,7 +165,8 @@ TEST_F(UiFixture, BestFitShrinksToTheBoxWrapsFirstAndStopsAtTheFloor) {
         tagged = UiFactory::CreateText(root, "Tagged", "Axt\n<size=24>Waffengattung Axt</size>", 40, {160, 100});
     });
     for (Text* t : {line, box, tagged}) {
-        EXPECT_FALSE(t->Fits()) << t->text << ": too big as built";
+        t->bestFit = false;
+        EXPECT_FALSE(t->Fits()) << t->text << ": too big at its size";
         t->bestFit = true;
         t->minFontSize = 12;
     }

@@ -125,6 +125,9 @@ Text* UiFactory::CreateText(SceneObject& parent, std::string name, std::string t
     label->alignment = alignment;
     label->color = color;
     label->raycastTarget = false;
+    // A fixed box: a longer text (a translation) wraps where the box allows, else shrinks.
+    label->bestFit = true;
+    label->minFontSize = fontSize * MinFitFraction;
     return label;
 }
 

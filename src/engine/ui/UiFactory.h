@@ -77,7 +77,7 @@ public:
     // A rounded panel with a soft shadow.
     static Image* CreatePanel(SceneObject& parent, std::string name, Vector2 size, Color color, Vector2 position = {},
                               float cornerRadius = 18.0f);
-    // A label that takes no touches.
+    // A label that takes no touches, wrapped at its box and shrunk (best fit) when still too big.
     static Text* CreateText(SceneObject& parent, std::string name, std::string text, float fontSize, Vector2 size,
                             Vector2 position = {}, Text::Alignment alignment = Text::Alignment::MiddleCenter,
                             Color color = Color::White());
