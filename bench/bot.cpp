@@ -1,5 +1,7 @@
 // Throughput of the auto-play bot headless (simulated frames per second over whole endless
-// runs) and the cost of one frame with 20 enemies on screen.
+// runs), the cost of one frame with 20 enemies on screen, and the cost of a belt exam's frame
+// (the bot plays exam after exam: speeches typing, the fight, the finishing move, the belt),
+// which should stay at or below the twenty-enemy frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/SceneObject.h"
@@ -10,6 +12,7 @@
 #include "game/scoring/RunTally.h"
 #include "game/core/SceneManager.h"
 #include "game/scene/GameScene.h"
+#include "game/story/StoryManager.h"
 #include "testing/Harness.h"
 
 namespace {
@@ -65,6 +68,36 @@ void BM_FrameWithTwentyEnemies(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameWithTwentyEnemies)->Unit(benchmark::kMicrosecond);
+
+void BM_StoryFrame(benchmark::State& state) {
+    Korvan::SetAutoPlay(true);
+    rrtest::Harness h;
+    h.SetPlayerRecord(R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.7,"storyLevel":6})");
+    h.Boot();
+    h.Advance(1.0f);
+    Korvan::SceneManager& scene = *Korvan::SceneManager::instance;
+    const auto startExam = [&] {
+        scene.isBeltExamReady = true;
+        scene.StartGame();
+    };
+    startExam();
+    long long exams = 0;
+    for (auto _ : state) {
+        h.Step();
+        if (!scene.gameStarted && scene.currentState == Korvan::SceneManager::State::gameOver) {
+            state.PauseTiming();
+            h.Advance(1.2f); // the game-over screen settles
+            ++exams;
+            startExam();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["exams"] = static_cast<double>(exams);
+    state.counters["level"] = Korvan::StoryManager::instance->level;
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Korvan::SetAutoPlay(false);
+}
+BENCHMARK(BM_StoryFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 } // namespace
 

@@ -27,18 +27,8 @@ namespace {
 
 SaveLoadManager* Save() { return SaveLoadManager::instance; }
 
-// The analytics and leaderboard sides report belts and post results once they carry those
-// operations; until then the story runs without them.
-template <class A>
-void ReportBelt(A* analytics, const char* what, int level, int hits) {
-    if (!analytics) return;
-    if constexpr (requires { analytics->BeltStarted(level); analytics->BeltCompleted(level); analytics->BeltFailed(level, hits); }) {
-        if (what[0] == 's') analytics->BeltStarted(level);
-        else if (what[0] == 'c') analytics->BeltCompleted(level);
-        else analytics->BeltFailed(level, hits);
-    }
-}
-
+// The leaderboard side posts top-belt results once it carries that operation; until then the
+// story runs without it.
 template <class L>
 void PostTopBeltResult(L* leaderboards) {
     if constexpr (requires { leaderboards->PostEclipseData(); })
@@ -109,7 +99,7 @@ void StoryManager::Update() {
 }
 
 void StoryManager::StartLevel() {
-    ReportBelt(AnalyticsManager::instance, "start", level, hitsTaken);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->BeltStarted(level);
     hitsTaken = 0;
     SceneManager* scene = SceneManager::instance;
     // The exam is used up whether it is then passed or failed.
@@ -234,7 +224,7 @@ void StoryManager::LevelCompleted() {
     }
     levelRunning = false;
     ++RunTally::examsPassed;
-    ReportBelt(AnalyticsManager::instance, "complete", level, hitsTaken);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->BeltCompleted(level);
     currentStep.reset();
     levelSteps.clear();
     introCompleted = false;
@@ -248,7 +238,7 @@ void StoryManager::LevelCompleted() {
 }
 
 void StoryManager::GameOver() {
-    ReportBelt(AnalyticsManager::instance, "fail", level, hitsTaken);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->BeltFailed(level, hitsTaken);
     if (levelRunning) ++RunTally::examsFailed;
     levelRunning = false;
     if (level > LastColouredLevel) {
