@@ -5,6 +5,8 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Time.h"
 #include "game/core/MenuManager.h"
+#include "game/localization/LanguageManager.h"
+#include "game/story/StoryLevels.h"
 
 namespace storytest {
 namespace {
@@ -112,6 +114,31 @@ TEST_F(LevelStepTest, AStartedStoryRunnerIgnoresAnEmptyQueueAfterItsIntroduction
     Story().StartNextStep();
     EXPECT_EQ(Story().currentStep, nullptr);
     EXPECT_TRUE(Story().introCompleted);
+}
+
+} // namespace
+} // namespace storytest
+
+namespace storytest {
+namespace {
+
+TEST_F(LevelStepTest, EveryCastRowWearsCatalogueItemsAndNamesClipsTheFigureHas) {
+    const Korvan::ItemManager& items = *Korvan::ItemManager::instance;
+    engine::SkeletonAnimation& figure = *Fighter().skeletonAnimation;
+    for (int level = 0; level < Korvan::StoryLevels::ColouredLevels; ++level) {
+        const Korvan::StoryCast& cast = Korvan::StoryLevels::Cast(level);
+        const Korvan::Weapon* weapon = items.catalogue.FindWeapon(cast.weapon);
+        ASSERT_NE(weapon, nullptr) << cast.weapon;
+        EXPECT_NE(items.catalogue.FindHat(cast.hat), nullptr) << cast.hat;
+        EXPECT_EQ(cast.idleAnimation, weapon->category->id + "Idle") << level;
+        EXPECT_EQ(cast.runAnimation, weapon->category->id == "Fist" ? "FistRun" : "Run") << level;
+        for (const std::string_view clip : {cast.runAnimation, cast.idleAnimation})
+            EXPECT_NE(figure.SetAnimation(0, clip, true), nullptr) << clip;
+        EXPECT_NE(figure.SetAnimation(0, weapon->category->id + "Fatality", false), nullptr);
+        EXPECT_NE(figure.SetAnimation(0, weapon->category->id + "FatalityGotHit", false), nullptr);
+        for (const Korvan::StorySpeech& speech : cast.dialogue)
+            EXPECT_EQ(Korvan::LanguageManager::Text(speech.key).find("!!("), std::string::npos) << speech.key;
+    }
 }
 
 } // namespace

@@ -63,13 +63,14 @@ StoryUi BuildStoryUi(SceneObject& canvas, SceneObject* speakerDefault) {
     BuildBox(speech, *ui.dialog, {0.5f, 0.5f}, {}, true, 30.0f);
     auto* follow = ui.dialog->canvas->Object().AddComponent<RelativeText>();
     follow->target = speakerDefault;
-    follow->offset = {0.0f, 70.0f, 0.0f};
+    follow->offset = {0.0f, 40.0f, 0.0f};
     follow->fullChase = true;
     ui.dialog->relativeText = follow;
 
     SceneObject& tip = UiFactory::CreateNode(story, "Tip", UiPlace::Fill());
     ui.tip = tip.AddComponent<TipManager>();
-    BuildBox(tip, *ui.tip, {0.5f, 1.0f}, {0.0f, -120.0f}, false, 30.0f);
+    // Low on the screen, under the train: clear of the speakers and their speech.
+    BuildBox(tip, *ui.tip, {0.5f, 0.0f}, {0.0f, 40.0f}, true, 30.0f);
     return ui;
 }
 

@@ -15,8 +15,13 @@ public:
     // The box fades out; the speech step closes it by clearing isOpen instead.
     void Close() { isOpen = false; }
 
+    // Pixels the box keeps from the screen's left and right edges.
+    static constexpr float ScreenMargin = 12.0f;
+
 protected:
     void Awake() override { instance = this; }
+    // Keeps a long line (CJK lines run wide) on screen by shifting the box beside its speaker.
+    void LateUpdate() override;
     void OnDestroy() override {
         if (instance == this) instance = nullptr;
     }
