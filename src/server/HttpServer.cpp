@@ -37,6 +37,8 @@ HttpServer::HttpServer(LeaderboardService& serviceValue, Options optionsValue)
     server->set_read_timeout(options.readTimeoutSeconds, 0);
     server->set_write_timeout(options.readTimeoutSeconds, 0);
     server->set_keep_alive_max_count(1000);
+    // Small answers go out at once instead of waiting for the peer's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     server->set_keep_alive_timeout(options.keepAliveSeconds);
 
     auto route = [this](const httplib::Request& request, httplib::Response& response) {

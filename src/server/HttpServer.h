@@ -25,7 +25,7 @@ public:
     struct Options {
         std::string host = "127.0.0.1";
         int port = 8080; // 0: any free port (see Port())
-        int threads = 8;
+        int threads = 32; // a kept-alive connection holds one while it is open
         double addressRate = 50.0, addressBurst = 100.0; // requests per second and at once; 0: off
         double idRate = 10.0, idBurst = 30.0;
         int readTimeoutSeconds = 5;

@@ -36,7 +36,7 @@ const char* ServerOptions::Usage() {
            "  --db FILE                SQLite database file (default leaderboard.db)\n"
            "  --redis HOST:PORT        keep the leaderboard in Redis instead\n"
            "  --redis-prefix P         key prefix in Redis (default {lb}:)\n"
-           "  --threads N              request threads (default 8)\n"
+           "  --threads N              request threads (default 32; each open connection holds one)\n"
            "  --rate-address R[:B]     requests per second (and burst) per address (default 50:100; 0 off)\n"
            "  --rate-id R[:B]          requests per second (and burst) per player id (default 10:30; 0 off)\n"
            "  --champion-weapon ID     weapon the champion fights with (default sword2h9)\n"

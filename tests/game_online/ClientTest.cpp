@@ -144,19 +144,25 @@ TEST_F(OnlineTest, TheRequestsCarryTheirExactQueries) {
     EXPECT_EQ(Board().bestScore, 2500);
     EXPECT_EQ(h->Store().GetInt(LeaderboardsManager::BestScoreKey), 2500);
 
+    // Any tab past the second is the score tab.
+    Board().UpdateRankings(5);
+    EXPECT_EQ(Board().typeText, "score");
+    EXPECT_EQ(Board().ranking3Text->color, engine::Color(0.0f, 225.0f / 255.0f, 113.0f / 255.0f, 1.0f));
+    EXPECT_EQ(Board().ranking1Text->color, engine::Color::White());
+    ASSERT_TRUE(Settle(5));
     // The post answered the current values: the next tab only fetches.
     Board().UpdateRankings(0);
-    ASSERT_TRUE(Settle(5));
+    ASSERT_TRUE(Settle(6));
     EXPECT_EQ(LastUrl(), server.Url() + "getLeaderboardData.php?isPlayer=true&playerId=" + me + "&rankingType=beltLevel");
     // A page centred on someone else, and values that need encoding.
     Board().StartRoutine(Board().GetLeaderboardData("other id&x=1", std::nullopt));
-    ASSERT_TRUE(Settle(6));
+    ASSERT_TRUE(Settle(7));
     EXPECT_EQ(LastUrl(), server.Url() + "getLeaderboardData.php?isPlayer=false&playerId=other%20id%26x%3D1&rankingType=beltLevel");
     // The name only on the page after a registration.
     EXPECT_TRUE(Board().nameContainer->ActiveSelf());
     Board().nameInputText->SetText("Kenji");
     Board().RegisterName();
-    ASSERT_TRUE(Settle(7));
+    ASSERT_TRUE(Settle(8));
     EXPECT_EQ(LastUrl(), server.Url() + "getLeaderboardData.php?isPlayer=true&playerId=" + me + "&rankingType=beltLevel&name=Kenji");
 }
 

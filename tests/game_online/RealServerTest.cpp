@@ -2,6 +2,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
@@ -100,6 +101,48 @@ TEST_F(RealServerTest, RewardsApplyOnceAndAreSaved) {
     h->Boot();
     h->Step();
     EXPECT_EQ(Korvan::MonetizationManager::instance->coins, before + 100000);
+}
+
+// The list fetches a new page only once the row in the middle of the screen is more than 40
+// places from the centre row, and centres that page on it.
+TEST_F(RealServerTest, ScrollingMoreThanFortyRowsAwayFetchesAPageCentredThere) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string id = "row" + std::to_string(1000 + i);
+        std::string name = "Row";
+        for (int n = i; n > 0 || name.size() < 5; n /= 26) name += static_cast<char>('a' + n % 26);
+        server.storage.RegisterName(id, name);
+        server.storage.Post(id, (400 - i) * 50, 0, 0);
+    }
+    const std::string me = DeviceId("scroller");
+    server.storage.RegisterName(me, "Scroller");
+    server.storage.Post(me, 300 * 50, 0, 0);
+    Prepare("scroller", server.Url(), R"("stats":[15000,0,0,0,0,0,0,0,0,0,0,0,0])");
+    Boot();
+    ASSERT_TRUE(Settle(1));
+    Board().Open();
+    ASSERT_TRUE(Settle(2));
+    ASSERT_NE(Board().currentMidRankContainer, nullptr);
+    const int centre = Board().currentMidRankContainer->playerData.ranking;
+    EXPECT_EQ(Board().currentMidRankContainer->playerData.id, me);
+    engine::SceneObject& list = Board().scrollStopper->Object();
+    const engine::Vector3 start = list.LocalPosition();
+    auto scrollRows = [&](int rows) {
+        list.SetLocalPosition({start.x, start.y + Board().itemHeight * static_cast<float>(rows), start.z});
+        h->Step(2);
+    };
+    const std::size_t sent = Net().SentCount();
+    scrollRows(40);
+    ASSERT_NE(Board().actualMidRankContainer, nullptr);
+    EXPECT_EQ(Board().actualMidRankContainer->playerData.ranking, centre + 40);
+    EXPECT_EQ(Net().SentCount(), sent);
+    scrollRows(41);
+    ASSERT_TRUE(Settle(sent + 1));
+    const std::string expected = Board().rankContainers.empty() ? "" : Board().currentMidRankContainer->playerData.id;
+    EXPECT_EQ(Board().currentMidRankContainer->playerData.ranking, centre + 41);
+    EXPECT_NE(LastUrl().find("isPlayer=false&playerId=" + expected + "&rankingType=score"), std::string::npos) << LastUrl();
+    // The new page is laid out so that its centre row stays where it was on the screen.
+    EXPECT_EQ(Board().rankContainers[static_cast<std::size_t>(Board().rankingInfo->generalData.midPos)], Board().currentMidRankContainer);
+    EXPECT_EQ(Board().actualMidRankContainer->playerData.ranking, centre + 41);
 }
 
 // Two devices on one server: each sees the other on the rankings, and the one with the best

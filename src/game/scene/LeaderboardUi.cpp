@@ -32,7 +32,7 @@ using Align = engine::Text::Alignment;
 
 constexpr int SortingOrder = 40;
 constexpr Vector2 PanelSize{820.0f, 660.0f};
-constexpr Vector2 ListSize{760.0f, 420.0f};
+constexpr Vector2 ListSize{760.0f, 460.0f};
 constexpr float RowWidth = 740.0f;
 const Color PanelColor = Color::FromBytes(24, 27, 46, 245);
 const Color TabColor = Color::FromBytes(46, 52, 84);
@@ -109,7 +109,7 @@ void BuildTabs(SceneObject& panel, LeaderboardsManager& manager) {
 }
 
 void BuildList(engine::Scene& scene, SceneObject& panel, LeaderboardsManager& manager) {
-    engine::ScrollView* scroll = UiFactory::CreateScrollView(panel, "List", ListSize, {RowWidth, ListSize.y}, {0.0f, -30.0f}, false, true);
+    engine::ScrollView* scroll = UiFactory::CreateScrollView(panel, "List", ListSize, {RowWidth, ListSize.y}, {0.0f, -50.0f}, false, true);
     scroll->movementType = engine::ScrollView::MovementType::Elastic;
     // The content is the scroll bounds: anchored to the top centre of the viewport.
     engine::RectTransform* stopper = scroll->content;
