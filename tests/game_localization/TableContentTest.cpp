@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -103,7 +104,7 @@ TEST(TableContentTest, KeysWrittenInTheSourceAreKnown) {
     std::set<std::string> known;
     for (const auto& key : Korvan::GameTextKeys()) known.insert(key.key);
     static const std::regex lookup(
-        R"((?:^|[^A-Za-z0-9_])(?:GetString|GameText|Text|LevelToBeltString)\(\s*"([A-Za-z0-9_]+)\")");
+        R"((?:^|[^A-Za-z0-9_])(?:GetString|GameText|Text|CountText|GetCountString|LevelToBeltString)\(\s*"([A-Za-z0-9_]+)\")");
     static const std::regex setter(R"(Localize\([^,()]+,\s*"([A-Za-z0-9_]+)\")");
     static const std::regex setterKey(R"(->key\s*=\s*"([A-Za-z0-9_]+)\")");
     int found = 0;
@@ -125,12 +126,49 @@ TEST(TableContentTest, KeysWrittenInTheSourceAreKnown) {
     EXPECT_GT(found, 10);
 }
 
+// A count text's plural forms: key + ".one", ".few", ".many" (the plain key is the other form).
+std::string PluralBase(const std::string& key) {
+    for (const char* suffix : {".one", ".few", ".many"}) {
+        const std::string s(suffix);
+        if (key.size() > s.size() && key.compare(key.size() - s.size(), s.size(), s) == 0) return key.substr(0, key.size() - s.size());
+    }
+    return "";
+}
+
 TEST(TableContentTest, TheTablesAgreeOnTheirKeys) {
+    // Plural forms differ by language; every other key is in every table.
     const auto& english = ShippedTables().byLanguage.at("english");
     for (const auto& [language, table] : ShippedTables().byLanguage) {
-        for (const std::string& key : english.Keys()) EXPECT_TRUE(table.Contains(key)) << language << " lacks " << key;
-        for (const std::string& key : table.Keys()) EXPECT_TRUE(english.Contains(key)) << "only " << language << " has " << key;
+        for (const std::string& key : english.Keys())
+            if (PluralBase(key).empty()) EXPECT_TRUE(table.Contains(key)) << language << " lacks " << key;
+        for (const std::string& key : table.Keys())
+            if (PluralBase(key).empty()) EXPECT_TRUE(english.Contains(key)) << "only " << language << " has " << key;
     }
+}
+
+TEST(TableContentTest, PluralFormsAreTheLanguagesOwnAndKeepTheirCountKeysPlaceholders) {
+    const std::map<std::string, std::set<std::string>> forms = {
+        {"english", {".one"}}, {"german", {".one"}},  {"dutch", {".one"}},   {"spanish", {".one"}},
+        {"italian", {".one"}}, {"french", {".one"}},  {"russian", {".one", ".few", ".many"}},
+        {"chinese", {}},       {"japanese", {}},      {"korean", {}}};
+    int formCount = 0;
+    for (const auto& [language, table] : ShippedTables().byLanguage) {
+        for (const std::string& key : table.Keys()) {
+            const std::string base = PluralBase(key);
+            if (base.empty()) continue;
+            ++formCount;
+            EXPECT_TRUE(forms.at(language).count(key.substr(base.size()))) << language << " has no such plural form: " << key;
+            const std::string* plain = table.Find(base);
+            ASSERT_NE(plain, nullptr) << language << ": " << key << " without " << base;
+            EXPECT_EQ(Placeholders(*table.Find(key)), Placeholders(*plain)) << language << " " << key;
+        }
+    }
+    EXPECT_GT(formCount, 20);
+    // Russian count texts with a number in the sentence have all three forms.
+    const auto& russian = ShippedTables().byLanguage.at("russian");
+    for (const char* key : {"remainingCoinsToGo", "pointsCount", "coinsCount", "coinsWonCount"})
+        for (const char* form : {".one", ".few", ".many"})
+            EXPECT_TRUE(russian.Contains(std::string(key) + form)) << key << form;
 }
 
 TEST(TableContentTest, TranslationsAreNotLeftInEnglish) {

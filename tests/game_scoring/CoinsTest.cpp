@@ -162,7 +162,10 @@ TEST_F(CoinsTest, TheGameOverScreenOffersTheItemOnceTheBalanceReachesTwoHundred)
     Coins().GetCoins(-1, true);
     h->Advance(1.1f);
     EXPECT_FALSE(Coins().coinClaim->ActiveSelf());
-    EXPECT_EQ(Coins().coinNotReady->text, "1 more coins for an item");
+    EXPECT_EQ(Coins().coinNotReady->text, "1 more coin for an item");
+    Coins().GetCoins(-1, true);
+    h->Advance(1.1f);
+    EXPECT_EQ(Coins().coinNotReady->text, "2 more coins for an item");
 }
 
 TEST_F(CoinsTest, AfterAFailedExamTheCoinOfferLeavesTheScreenAlone) {

@@ -349,11 +349,18 @@ void SceneManager::UpdateScoreTexts() {
     shownLevelCompleted = completed;
 
     const auto text = [](std::string_view key) { return LanguageManager::Text(key); };
-    const std::string coinsSuffix = over ? LowerText(text("coins")) : text("coinsSuffixLetter");
+    // During a run a letter follows the numbers; at game over the words, in the plural form the
+    // number takes (and with the noun's own capitals).
+    using engine::TextFormat;
+    const auto count = [](std::string_view key, int n) { return LanguageManager::CountText(key, n); };
+    const std::string coinsLine = over ? TextFormat::Format(count("coinsCount", coins), coins)
+                                       : std::to_string(coins) + " " + text("coinsSuffixLetter");
     if (endless) {
-        const std::string pointsSuffix = over ? LowerText(text("points")) : text("pointsSuffixLetter");
-        SetTextIfDifferent(pointsText, std::to_string(points) + " " + pointsSuffix);
-        SetTextIfDifferent(coinsText, std::to_string(coins) + " (" + std::to_string(coinsWon) + ") " + coinsSuffix);
+        SetTextIfDifferent(pointsText, over ? TextFormat::Format(count("pointsCount", points), points)
+                                            : std::to_string(points) + " " + text("pointsSuffixLetter"));
+        SetTextIfDifferent(coinsText, over ? TextFormat::Format(count("coinsWonCount", coins), coins, coinsWon)
+                                           : std::to_string(coins) + " (" + std::to_string(coinsWon) + ") " +
+                                                 text("coinsSuffixLetter"));
     } else {
         std::string heading;
         if (over && completed) {
@@ -364,7 +371,7 @@ void SceneManager::UpdateScoreTexts() {
             heading = engine::TextFormat::Format(text("colorBeltExam"), ItemManager::LevelToBeltString(level + 1));
         }
         SetTextIfDifferent(pointsText, heading);
-        SetTextIfDifferent(coinsText, std::to_string(coins) + " " + coinsSuffix);
+        SetTextIfDifferent(coinsText, coinsLine);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "game/localization/LanguageManager.h"
+#include "game/localization/PluralRules.h"
 
 #include <vector>
 
@@ -125,6 +126,26 @@ std::string LanguageManager::GetString(std::string_view key) const {
 
 std::string LanguageManager::Text(std::string_view key) {
     return instance ? instance->GetString(key) : MissingKey(key);
+}
+
+std::string LanguageManager::GetCountString(std::string_view key, long long n) const {
+    // The chosen language's form, else its plain text (a language without plural forms has
+    // only that), else English's form, else English's plain text.
+    const std::string* text = nullptr;
+    if (currentDictionary) {
+        text = currentDictionary->Find(std::string(key) + PluralSuffix(PluralFormFor(currentLanguage, n)));
+        if (!text) text = currentDictionary->Find(key);
+    }
+    if (!text && englishDictionary) {
+        text = englishDictionary->Find(std::string(key) + PluralSuffix(PluralFormFor("english", n)));
+        if (!text) text = englishDictionary->Find(key);
+    }
+    if (!text) return MissingKey(key);
+    return ExpandLineBreaks(*text);
+}
+
+std::string LanguageManager::CountText(std::string_view key, long long n) {
+    return instance ? instance->GetCountString(key, n) : MissingKey(key);
 }
 
 std::string LanguageManager::GetLanguageString(std::string_view key) {

@@ -51,6 +51,11 @@ public:
     std::string GetString(std::string_view key) const;
     // GetString of the live instance; the marked key when there is none.
     static std::string Text(std::string_view key);
+    // The text of a count key in the plural form the language uses for n (key + ".one", ".few"
+    // or ".many", see PluralRules.h), falling back to the plain key, then to English; the
+    // caller formats n into it.
+    std::string GetCountString(std::string_view key, long long n) const;
+    static std::string CountText(std::string_view key, long long n);
     // Display names of the language keys; other keys in upper case.
     static std::string GetLanguageString(std::string_view key);
     // Index of a language key in availableLanguages, or -1.

@@ -17,6 +17,9 @@ const std::vector<TextKey>& GameTextKeys() {
         Add(k, {"colorBeltExam", "colorBeltExamPassed", "colorBeltExamFailed", "currentCoinComboCount",
                 "remainingCoinsToGo"},
             1);
+        // Counts at game over, in the number's plural form: points, coins, coins (won this run).
+        Add(k, {"pointsCount", "coinsCount"}, 1);
+        Add(k, {"coinsWonCount"}, 2);
         Add(k, {"on", "off"}, 0);
         // Belts, by level.
         Add(k, {"no", "white", "yellow", "yellowBlack", "green", "greenBlack", "purple", "purpleBlack", "orange",

@@ -163,7 +163,7 @@ Mission MissionManager::CreateMission(int realType) { return CreateMission(realT
 Mission MissionManager::CreateMission(int realType, int beltLevel) {
     const int target = TargetFor(realType, beltLevel);
     const std::string key = TextKeyFor(realType);
-    std::string text = key.empty() ? std::string() : engine::TextFormat::Format(LanguageManager::Text(key), target);
+    std::string text = key.empty() ? std::string() : engine::TextFormat::Format(LanguageManager::CountText(key, target), target);
     return Mission(realType, target, PerRun(realType), std::move(text));
 }
 

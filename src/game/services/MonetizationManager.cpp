@@ -83,7 +83,7 @@ bool MonetizationManager::CheckForCoinGift() {
     if (!EndlessRun() && !completedStory) return false;
     const bool ready = coins >= CoinItemPrice;
     if (!ready)
-        engine::SetTextIfDifferent(coinNotReady, engine::TextFormat::Format(LanguageManager::Text("remainingCoinsToGo"), CoinItemPrice - coins));
+        engine::SetTextIfDifferent(coinNotReady, engine::TextFormat::Format(LanguageManager::CountText("remainingCoinsToGo", CoinItemPrice - coins), CoinItemPrice - coins));
     SetShown(coinClaim, ready);
     if (coinNotReady) SetShown(&coinNotReady->Object(), !ready);
     return ready;
