@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "game/items/StatManager.h"
 #include "game/items/ItemManager.h"
-#include "game/items/ItemSetup.h"
 #include "game/items/StatManager.h"
 #include "game/items/WeaponTrail.h"
 #include "game/localization/LanguageManager.h"
@@ -31,31 +30,13 @@ using Korvan::ItemManager;
 using Korvan::SaveLoadManager;
 using Korvan::StoryManager;
 
-bool withStatistics = false;
-
-void BuildItemScene(engine::Scene& scene) {
-    auto& managers = scene.CreateObject("Managers");
-    auto* languages = managers.AddComponent<Korvan::LanguageManager>();
-    managers.AddComponent<SaveLoadManager>();
-    scene.CreateObject("Story").AddComponent<StoryManager>();
-    if (withStatistics) scene.CreateObject("Statistics").AddComponent<Korvan::StatManager>();
-    auto& player = scene.CreateObject("Player");
-    auto* figure = player.AddComponent<engine::SkeletonAnimation>();
-    figure->Initialize("Animations/Fighter");
-    Korvan::ItemSceneRefs refs;
-    refs.player = &player;
-    refs.playerFigure = figure;
-    refs.languageManager = languages;
-    Korvan::AddItemSystems(scene, refs);
-}
-
 class ItemManagerTest : public ::testing::Test {
 protected:
     void Boot(int storyLevel = 0, const std::string& extra = "") {
         h.SetPlayerRecord(R"({"firstStart": false, "tutorialIndex": 5, "currentWeaponString": ")" + weapon +
                           R"(", "currentHatString": ")" + hat + R"(", "storyLevel": )" + std::to_string(storyLevel) +
                           extra + "}");
-        h.Boot(BuildItemScene);
+        h.Boot();
         h.Step();
     }
     ItemManager& Items() { return *ItemManager::instance; }
@@ -263,11 +244,9 @@ TEST_F(ItemManagerTest, BeltGiftsShowTheNextBelt) {
     }
 }
 
-TEST_F(ItemManagerTest, DuplicatesCountInTheStatisticsWhenTheyAreInTheScene) {
+TEST_F(ItemManagerTest, DuplicatesCountInTheStatistics) {
     h.Store().SetInt("isdagger2Owned", 1);
-    withStatistics = true;
     Boot(0, R"(, "stats": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4])");
-    withStatistics = false;
     ASSERT_NE(Korvan::StatManager::instance, nullptr);
     Items().GotItem(1, "dagger2", false);
     EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::DuplicateItemsWon), 5);
@@ -427,7 +406,7 @@ TEST_F(ItemManagerTest, GiftsSurviveARestart) {
     h.Step();
     h.Shutdown();
     // The next start reads the records and flags again.
-    h.Boot(BuildItemScene);
+    h.Boot();
     h.Step();
     EXPECT_EQ(Items().currentWeapon->id, "sword1h0");
     EXPECT_EQ(Items().currentHat->id, "viking");
@@ -475,7 +454,7 @@ TEST_F(MissingCatalogueTest, StopsTheStartNamingTheProblem) {
         // Only the test's folder: the real catalogue must not be found behind it.
         engine::Resources::SetSearchRoots({folder});
         engine::LogCapture log;
-        h.Boot(BuildItemScene);
+        h.Boot();
         try {
             h.Step();
             ADD_FAILURE() << "the start went on: " << c.message;

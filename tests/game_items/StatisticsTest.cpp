@@ -20,27 +20,6 @@ namespace {
 using Korvan::StatContainer;
 using Korvan::StatManager;
 
-void BuildRow(engine::SceneObject& root) {
-    root.AddComponent<engine::RectTransform>();
-    auto* row = root.AddComponent<StatContainer>();
-    row->bg = root.AddComponent<engine::Image>();
-    row->bg->color = engine::Color::Clear();
-    row->descriptionText = root.CreateChild("Label").AddComponent<engine::Text>();
-    row->valueText = root.CreateChild("Value").AddComponent<engine::Text>();
-    root.SetActive(false);
-}
-
-const engine::Template RowTemplate{"StatRow", BuildRow};
-
-void BuildStatsScene(engine::Scene& scene) {
-    auto& managers = scene.CreateObject("Managers");
-    managers.AddComponent<Korvan::LanguageManager>();
-    managers.AddComponent<Korvan::SaveLoadManager>();
-    auto* stats = managers.AddComponent<StatManager>();
-    stats->statContainerPrefab = &RowTemplate;
-    stats->statContainerParent = &scene.CreateObject("List");
-}
-
 class StatisticsTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::SetConsoleEnabled(false); }
@@ -48,7 +27,7 @@ protected:
 
     void Boot(const std::string& statsJson) {
         h.SetPlayerRecord(R"({"firstStart":false,"tutorialIndex":5,"stats":)" + statsJson + "}");
-        h.Boot(BuildStatsScene);
+        h.Boot();
         h.Step();
         ASSERT_NE(StatManager::instance, nullptr);
     }

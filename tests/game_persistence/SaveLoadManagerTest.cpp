@@ -13,15 +13,9 @@ namespace {
 using Korvan::SaveLoadManager;
 using nlohmann::json;
 
-void BuildRecordsScene(engine::Scene& scene) {
-    auto& managers = scene.CreateObject("Managers");
-    managers.AddComponent<Korvan::LanguageManager>();
-    managers.AddComponent<SaveLoadManager>();
-}
-
 class SaveLoadManagerTest : public ::testing::Test {
 protected:
-    void Boot() { h.Boot(BuildRecordsScene); }
+    void Boot() { h.Boot(); }
     SaveLoadManager& Save() { return *SaveLoadManager::instance; }
     json Stored(const char* key) { return json::parse(h.Store().GetString(key)); }
     rrtest::Harness h;
@@ -42,11 +36,11 @@ TEST_F(SaveLoadManagerTest, FirstLaunchWritesTheMarkerAndDefaultsButNoRecord) {
     EXPECT_EQ(Save().settingsData.language, "english");
     EXPECT_EQ(Korvan::LanguageManager::instance->CurrentLanguage(), "english");
     EXPECT_FALSE(Save().HasSavedGame());
-    h.Step();
     EXPECT_FALSE(h.Store().HasKey("new_playerData"));
-
-    Save().SavePlayerData();
+    // The scene's start writes the record, the first start already counted.
+    h.Step();
     EXPECT_TRUE(Save().HasSavedGame());
+    EXPECT_EQ(Stored("new_playerData")["firstStart"], false);
 }
 
 TEST_F(SaveLoadManagerTest, AnotherMarkerWipesEveryKeyBeforeReading) {

@@ -1,4 +1,4 @@
-// The item for coins on the game-over screen, with the items in the scene: the first three are
+// The item for coins on the game-over screen of the shipped scene: the first three are
 // fixed, each costs 200 coins and counts as coins spent.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "game/core/AutoPlay.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
-#include "game/items/ItemSetup.h"
 #include "game/items/StatManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -24,22 +23,12 @@ using Korvan::MonetizationManager;
 using Korvan::SceneManager;
 using Korvan::StatManager;
 
-void BuildSceneWithItems(engine::Scene& scene) {
-    Korvan::BuildGameScene(scene);
-    Korvan::ItemSceneRefs refs;
-    refs.player = scene.Find("Player");
-    refs.playerFigure = refs.player ? refs.player->GetComponent<engine::SkeletonAnimation>() : nullptr;
-    if (engine::SceneObject* managers = scene.Find("Managers"))
-        refs.languageManager = managers->GetComponent<Korvan::LanguageManager>();
-    Korvan::AddItemSystems(scene, refs);
-}
-
 TEST(ItemForCoinsTest, TheFirstItemsBoughtAreFixedAndEachCostsTwoHundred) {
     engine::Log::SetConsoleEnabled(false);
     Korvan::SetAutoPlay(false);
     rrtest::Harness h(3);
     h.SetPlayerRecord(R"({"firstStart":false,"tutorialIndex":5,"ambientTime":0.7,"coins":450})");
-    h.Boot(BuildSceneWithItems);
+    h.Boot();
     h.Advance(1.0f);
     SceneManager& scene = *SceneManager::instance;
     MonetizationManager& coins = *MonetizationManager::instance;
