@@ -161,6 +161,7 @@ void PageCost(const char* engine, Storage& storage, const std::function<void(con
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     Settings settings;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];

@@ -1,12 +1,15 @@
 #pragma once
 // The embedded storage: one SQLite file in write-ahead-log mode. Every statement is prepared
-// once with bound parameters; the only names put into SQL text are the three ranking columns,
-// taken from a fixed table, never from a request. One connection serves all threads in turn
-// (each operation is a few index look-ups, well under the cost of the HTTP around it).
+// once per connection with bound parameters; the only names put into SQL text are the three
+// ranking columns, taken from a fixed table, never from a request. Writes go through one
+// connection in turn; reads (pages, ranks) take read-only connections of their own from a pool,
+// which the log lets run beside the writer. An in-memory database has the one connection only.
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "server/Storage.h"
 
@@ -37,16 +40,17 @@ public:
     void BulkInsert(const std::vector<Player>& players);
 
 private:
-    struct Statement;
-    using StatementPtr = std::unique_ptr<Statement>;
-    Statement& Prepare(StatementPtr& slot, const std::string& sql);
-    void Exec(const char* sql);
-    void Require(int code, const char* what);
+    struct Connection;
+    class Reader;
+    std::unique_ptr<Connection> Open(bool readOnly);
 
-    std::mutex mutex;
-    sqlite3* db = nullptr;
-    StatementPtr post, find, name, count, rewardAdd, rewardTake, bulk;
-    std::array<StatementPtr, 3> rankOf, before, after, topOf;
+    std::string path;
+    bool shareable = false; // a file: readers get connections of their own
+    std::mutex mutex;       // the one writing connection
+    std::unique_ptr<Connection> writer;
+    std::mutex readersMutex;
+    std::vector<std::unique_ptr<Connection>> idleReaders;
+    bool closed = false;
 };
 
 } // namespace rrserver

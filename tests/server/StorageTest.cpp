@@ -5,6 +5,8 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "server/LocalRedis.h"
@@ -15,7 +17,7 @@ namespace {
 
 using namespace rrserver;
 
-enum class Engine { Sqlite, Redis };
+enum class Engine { Sqlite, SqliteFile, Redis };
 
 class StorageTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -25,6 +27,13 @@ protected:
     void SetUp() override {
         if (GetParam() == Engine::Sqlite) {
             storage = std::make_unique<SqliteStorage>(":memory:");
+            return;
+        }
+        if (GetParam() == Engine::SqliteFile) {
+            // A file: reads run on pooled connections of their own beside the writer.
+            file = ::testing::TempDir() + "/leaderboard-suite-" + std::to_string(getpid()) + ".db";
+            for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+            storage = std::make_unique<SqliteStorage>(file);
             return;
         }
         if (!redis->Running()) GTEST_SKIP() << "no redis-server: " << redis->Error();
@@ -44,8 +53,15 @@ protected:
         return ids;
     }
 
+    void TearDown() override {
+        storage.reset();
+        if (!file.empty())
+            for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    }
+
     static inline std::unique_ptr<LocalRedis> redis;
     std::unique_ptr<Storage> storage;
+    std::string file;
 };
 
 TEST_P(StorageTest, BestValuesOnlyRiseEachOnItsOwn) {
@@ -130,8 +146,10 @@ TEST_P(StorageTest, ConcurrentPostsKeepTheHighestAndConcurrentTakesNeverShare) {
     EXPECT_EQ(total, 40u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StorageTest, ::testing::Values(Engine::Sqlite, Engine::Redis),
-                         [](const auto& param) { return param.param == Engine::Sqlite ? "Sqlite" : "Redis"; });
+INSTANTIATE_TEST_SUITE_P(Engines, StorageTest, ::testing::Values(Engine::Sqlite, Engine::SqliteFile, Engine::Redis),
+                         [](const auto& param) {
+                             return param.param == Engine::Sqlite ? "Sqlite" : param.param == Engine::SqliteFile ? "SqliteFile" : "Redis";
+                         });
 
 TEST(SqliteFileTest, AFileKeepsEverythingAcrossReopeningAndIsOneFileAtRest) {
     const std::string path = ::testing::TempDir() + "/leaderboard-reopen.db";
