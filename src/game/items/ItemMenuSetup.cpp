@@ -26,6 +26,8 @@ using Align = engine::Text::Alignment;
 constexpr int ItemMenuCanvasOrder = 30;
 constexpr float StripHeight = 150.0f;
 constexpr float StripBottom = 112.0f;
+// The top-right controls stand left of the in-game menu's corner button.
+constexpr float CornerClear = 112.0f;
 const Color Gold = Color::FromBytes(255, 206, 84);
 const Color ButtonColor = Color::FromBytes(58, 64, 96);
 const Color EquipColor = Color::FromBytes(214, 64, 52);
@@ -97,14 +99,14 @@ ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemManager& items) {
     // Leave, switch lists, and what is owned.
     parts.backButton = MenuButton(root, "Back", "back", {210, 68}, {0, 1}, {28, -28}, ButtonColor);
     parts.backButton->onClick.AddListener([&items] { items.CloseItemMenu(); });
-    parts.weaponsButton = MenuButton(root, "WeaponsButton", "weapons", {260, 68}, {1, 1}, {-28, -28}, ButtonColor);
+    parts.weaponsButton = MenuButton(root, "WeaponsButton", "weapons", {260, 68}, {1, 1}, {-CornerClear, -28}, ButtonColor);
     parts.weaponsButton->onClick.AddListener([&items] { items.InstantiateItemScroller(1); });
-    parts.hatsButton = MenuButton(root, "HatsButton", "hats", {260, 68}, {1, 1}, {-28, -28}, ButtonColor);
+    parts.hatsButton = MenuButton(root, "HatsButton", "hats", {260, 68}, {1, 1}, {-CornerClear, -28}, ButtonColor);
     parts.hatsButton->onClick.AddListener([&items] { items.InstantiateItemScroller(2); });
     items.weaponsButton = &parts.weaponsButton->Object();
     items.hatsButton = &parts.hatsButton->Object();
-    Localize(Label(root, "OwnedCaption", 22, {260, 32}, {1, 1}, {-28, -106}, Color(1, 1, 1, 0.7f)), "itemsOwned");
-    items.itemCountText = Label(root, "ItemCount", 36, {260, 46}, {1, 1}, {-28, -138}, Color::White());
+    Localize(Label(root, "OwnedCaption", 22, {260, 32}, {1, 1}, {-CornerClear, -106}, Color(1, 1, 1, 0.7f)), "itemsOwned");
+    items.itemCountText = Label(root, "ItemCount", 36, {260, 46}, {1, 1}, {-CornerClear, -138}, Color::White());
 
     // The carousel: a band across the screen; its content moves, the centre frame stays.
     engine::Image* strip = engine::UiFactory::CreateImage(root, "Carousel", {10, StripHeight}, Color(0.03f, 0.03f, 0.08f, 0.55f));

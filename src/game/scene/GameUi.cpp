@@ -85,13 +85,14 @@ void BuildMenu(SceneObject& menus, GameUi& ui) {
     ui.playButton->onClick.AddListener([] {
         if (SceneManager::instance) SceneManager::instance->StartGame();
     });
-    SceneObject& label = UiFactory::CreateNode(play, "Label", UiPlace::Fill());
+    // Inset from the pill's round ends, so a two-line translation stays clear of them.
+    SceneObject& label = UiFactory::CreateNode(play, "Label", UiPlace{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-56, -10}});
     UiFactory::AddLabel(label, LanguageManager::Text("tapToPlay"), 40.0f, Align::MiddleCenter, SceneArt::Paper, true);
     // The chosen language is known only once the records have loaded.
     label.AddComponent<TextLanguageSetter>()->key = "tapToPlay";
 
     // The item menu, beside the play button (start and game-over screens alike).
-    SceneObject& items = UiFactory::CreateNode(menu, "Items", UiPlace::At({0.5f, 0.0f}, {288, 12}, {150, 72}, {0.5f, 0.0f}));
+    SceneObject& items = UiFactory::CreateNode(menu, "Items", UiPlace::At({0.5f, 0.0f}, {298, 12}, {180, 72}, {0.5f, 0.0f}));
     auto* itemsFace = items.AddComponent<engine::Image>();
     itemsFace->color = Color::FromBytes(58, 64, 96);
     itemsFace->cornerRadius = 36.0f;
@@ -102,7 +103,7 @@ void BuildMenu(SceneObject& menus, GameUi& ui) {
     ui.itemsButton->onClick.AddListener([] {
         if (ItemManager::instance) ItemManager::instance->OpenItemMenu();
     });
-    SceneObject& itemsLabel = UiFactory::CreateNode(items, "Label", UiPlace::At({0.5f, 0.5f}, {0, 0}, {130, 60}));
+    SceneObject& itemsLabel = UiFactory::CreateNode(items, "Label", UiPlace::At({0.5f, 0.5f}, {0, 0}, {140, 56}));
     UiFactory::AddLabel(itemsLabel, LanguageManager::Text("items"), 28.0f, Align::MiddleCenter, SceneArt::Paper, true);
     itemsLabel.AddComponent<TextLanguageSetter>()->key = "items";
 
