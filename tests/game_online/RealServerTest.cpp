@@ -4,6 +4,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/AnalyticsService.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
 #include "game/localization/LanguageManager.h"
@@ -85,9 +86,17 @@ TEST_F(RealServerTest, RewardsApplyOnceAndAreSaved) {
     Boot();
     ASSERT_TRUE(Settle(1));
     const int before = Korvan::MonetizationManager::instance->coins;
+    h->GetEngine().Analytics().ClearRecent();
     Board().Open();
     ASSERT_TRUE(Settle(2));
     EXPECT_EQ(Korvan::MonetizationManager::instance->coins, before + 100000);
+    int reported = 0;
+    for (const auto& event : h->GetEngine().Analytics().Recent())
+        if (event.value("itemType", "") == "reward" && event.value("itemId", "") == "leaderboard") {
+            ++reported;
+            EXPECT_EQ(event.value("amount", 0), 50000);
+        }
+    EXPECT_EQ(reported, 2);
     EXPECT_EQ(Record().coins, before + 100000);
     EXPECT_TRUE(Record().allItemsBought);
     EXPECT_TRUE(Korvan::ItemManager::instance->AllItemsBought());
