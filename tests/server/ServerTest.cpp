@@ -220,8 +220,8 @@ TEST_F(HttpTest, RateLimitsPerAddressAndPerPlayer) {
 #ifdef RR_SERVER_BINARY
 // The real executable: SIGTERM finishes cleanly and everything posted is in the file.
 TEST(ServerProcessTest, SigtermStopsGracefullyAndKeepsEveryPost) {
-    const std::string db = ::testing::TempDir() + "/leaderboard-sigterm.db";
-    std::remove(db.c_str());
+    const std::string db = ::testing::TempDir() + "/leaderboard-sigterm-" + std::to_string(getpid()) + ".db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((db + suffix).c_str());
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
@@ -261,6 +261,8 @@ TEST(ServerProcessTest, SigtermStopsGracefullyAndKeepsEveryPost) {
         ASSERT_TRUE(found) << i;
         EXPECT_EQ(found->score, i * 50);
     }
+    reopened.Close();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((db + suffix).c_str());
 }
 #endif
 

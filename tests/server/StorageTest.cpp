@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, StorageTest, ::testing::Values(Engine::Sqlite,
                          });
 
 TEST(SqliteFileTest, AFileKeepsEverythingAcrossReopeningAndIsOneFileAtRest) {
-    const std::string path = ::testing::TempDir() + "/leaderboard-reopen.db";
-    std::remove(path.c_str());
+    const std::string path = ::testing::TempDir() + "/leaderboard-reopen-" + std::to_string(getpid()) + ".db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     {
         SqliteStorage storage(path);
         storage.RegisterName("a", "Aspen");
@@ -167,6 +167,7 @@ TEST(SqliteFileTest, AFileKeepsEverythingAcrossReopeningAndIsOneFileAtRest) {
     EXPECT_EQ(found->score, 700);
     again.Close();
     EXPECT_FALSE(std::ifstream(path + "-wal").good() && std::ifstream(path + "-wal", std::ios::ate).tellg() > 0);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
 } // namespace
