@@ -1,6 +1,8 @@
 // The game against our own server over loopback: names, rankings, rewards and the champion.
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
+#include "engine/ui/BlurEffect.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -73,6 +75,33 @@ TEST_F(RealServerTest, ANameIsRegisteredThroughTheScreenAndThePlayerIsCentred) {
     EXPECT_NE(LastUrl().find("rankingType=coinCombo"), std::string::npos);
     EXPECT_EQ(LastUrl().find("name="), std::string::npos);
     EXPECT_FALSE(Board().rankContainers.empty());
+}
+
+TEST_F(RealServerTest, TheMenuEntryOpensTheScreenAndTheCloseButtonClosesIt) {
+    Prepare("tapper", server.Url());
+    Boot();
+    ASSERT_TRUE(Settle(1));
+    h->Advance(2.0f); // the start menu is up
+    engine::SceneObject* entry = h->GetScene().Find("UI/Menus/Menu/LeaderboardEntry/Button");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->ActiveInHierarchy());
+    h->Tap(entry->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+    h->Step();
+    EXPECT_TRUE(Board().isOpen);
+    ASSERT_TRUE(Settle(2));
+    EXPECT_TRUE(Board().nameContainer->ActiveSelf());
+    h->Advance(1.0f);
+    EXPECT_FLOAT_EQ(Board().menuCanvas->alpha, 1.0f);
+    ASSERT_NE(Board().blur, nullptr);
+    EXPECT_TRUE(Board().blur->Enabled());
+    EXPECT_FLOAT_EQ(Board().blur->blurSize, LeaderboardsManager::BlurMaxSize);
+    engine::SceneObject* close = h->GetScene().Find("LeaderboardCanvas/Leaderboard/Panel/Close");
+    ASSERT_NE(close, nullptr);
+    h->Tap(close->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+    h->Advance(1.0f);
+    EXPECT_FALSE(Board().isOpen);
+    EXPECT_FLOAT_EQ(Board().menuCanvas->alpha, 0.0f);
+    EXPECT_FALSE(Board().blur->Enabled());
 }
 
 TEST_F(RealServerTest, RewardsApplyOnceAndAreSaved) {
