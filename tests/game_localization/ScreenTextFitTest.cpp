@@ -81,6 +81,7 @@ protected:
             if (!root || !root->ActiveInHierarchy() || !root->GetComponent<engine::Canvas>()) continue;
             for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false)) {
                 if (text->text.empty() || !text->IsActiveAndEnabled() || text->fitWidth || text->fitHeight) continue;
+                checked.insert(text->text);
                 engine::Vector2 needed;
                 if (text->Fits(&needed)) continue;
                 const engine::Vector2 box = text->Rect() ? text->Rect()->Size() : engine::Vector2{};
@@ -113,6 +114,7 @@ protected:
     rrtest::Harness h;
     std::vector<std::string> problems;
     std::set<std::string> reported;
+    std::set<std::string> checked; // every distinct text looked at
 };
 
 TEST_P(ScreenTextFitTest, EveryTextOfEveryScreenFitsItsBox) {
@@ -177,6 +179,22 @@ TEST_P(ScreenTextFitTest, EveryTextOfEveryScreenFitsItsBox) {
     items.GotCoin(100);
     h.Advance(0.5f);
     Check("coin gift");
+    items.CloseGotItem();
+    h.Advance(1.0f);
+
+    // A belt exam: its heading, speeches and tips.
+    scene.isBeltExamReady = true;
+    scene.StartGame();
+    ASSERT_FALSE(scene.isEndless);
+    const std::size_t beforeExam = checked.size();
+    for (int second = 1; second <= 12; ++second) {
+        h.Advance(1.0f);
+        Check("belt exam, " + std::to_string(second) + " s");
+    }
+
+    EXPECT_GT(checked.size(), beforeExam) << "the exam showed no text of its own";
+    // Every weapon and hat name at least, and the screens' own texts.
+    EXPECT_GT(checked.size(), 120u);
 
     std::ostringstream all;
     for (const std::string& p : problems) all << "\n  " << p;

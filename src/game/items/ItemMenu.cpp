@@ -159,6 +159,8 @@ void ItemManager::InstantiateItemScroller(int type) {
         if (engine::SceneObject* pictureObject = entry.Find("Picture"))
             if (auto* picture = pictureObject->GetComponent<engine::Image>()) {
                 picture->sprite = item->sprite;
+                // What cannot be worn yet is drawn dimmed.
+                picture->color = item->IsOwned() ? engine::Color::White() : engine::Color(0.42f, 0.42f, 0.48f, 0.8f);
                 if (engine::RectTransform* rect = picture->Rect())
                     rect->SetSize(item->sprite ? item->sprite->size * item->sprite->pixelsPerUnit * pictureScale
                                                : engine::Vector2{});
