@@ -283,6 +283,17 @@ TEST_F(OnlineTest, HostilePagesLeaveTheScreenSafe) {
         EXPECT_EQ(Record().coins, coins);
         h.reset();
     }
+    // Parsable but wild: a centre far outside the page and rankings at the ends of the range.
+    page = R"({"playerData":[{"id":"a","name":"Aiko","ranking":2147483647},{"id":"b","name":"Botan","ranking":-2147483648}],
+               "generalData":{"nameSet":true,"midPos":99999}})";
+    Prepare("pages", server.Url());
+    Boot();
+    ASSERT_TRUE(Settle(1));
+    Board().Open();
+    ASSERT_TRUE(Settle(2));
+    ASSERT_EQ(Board().rankContainers.size(), 2u);
+    h->Step(5);
+    EXPECT_TRUE(Board().isOpen);
 }
 
 } // namespace

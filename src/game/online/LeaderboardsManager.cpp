@@ -1,5 +1,6 @@
 #include "game/online/LeaderboardsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -418,7 +419,8 @@ float LeaderboardsManager::ScreenHeightOf(const RankContainer& row) const {
 void LeaderboardsManager::UpdateLeaderboardData() {
     if (!rankingInfo || !rankContainerPrefab || !rankContainerTemplate || !contentHolder) return;
     const std::vector<wire::PlayerData>& page = rankingInfo->playerData;
-    const int midPos = rankingInfo->generalData.midPos;
+    // A centre outside the page would throw the rows and the bounds off the screen.
+    const int midPos = std::clamp(rankingInfo->generalData.midPos, 0, std::max(0, static_cast<int>(page.size()) - 1));
     const int rowsBefore = static_cast<int>(rankContainers.size());
 
     engine::SceneObject& prefab = rankContainerPrefab->Object();
@@ -536,7 +538,7 @@ void LeaderboardsManager::UpdateRecentring() {
         }
     }
     actualMidRankContainer = nearest;
-    const int apart = nearest->playerData.ranking - currentMidRankContainer->playerData.ranking;
+    const long long apart = static_cast<long long>(nearest->playerData.ranking) - currentMidRankContainer->playerData.ranking;
     if (apart > RecentreDistance || apart < -RecentreDistance) {
         currentMidRankContainer = nearest;
         PostOrFetch(nearest->playerData.id, std::nullopt);
