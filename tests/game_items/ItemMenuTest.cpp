@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -162,6 +165,35 @@ TEST_F(ItemMenuTest, AWonHatIsWornAndSavedAndStillWornAfterARestart) {
     h.Boot();
     h.Step();
     EXPECT_EQ(ItemManager::instance->currentHat->id, "viking");
+}
+
+TEST_F(ItemMenuTest, WithThirtyWeaponsTwentyHatsAndTwelveOwnedItemsTheCountReadsTenOfFortyEight) {
+    // The shipped catalogue cut to five weapons per category (30), found before the shipped one.
+    const auto original = engine::Resources::SearchRoots();
+    struct Restore {
+        std::vector<std::filesystem::path> roots;
+        ~Restore() {
+            engine::Resources::SetSearchRoots(roots);
+            engine::Resources::ClearCache();
+        }
+    } restore{original};
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "rr_thirty_weapons";
+    std::filesystem::create_directories(folder);
+    auto config = nlohmann::json::parse(*engine::Resources::LoadText(Korvan::ItemCatalogue::ResourcePath));
+    for (auto& category : config["weaponCategories"]) category["weapons"].erase(category["weapons"].begin() + 5, category["weapons"].end());
+    std::ofstream(folder / (std::string(Korvan::ItemCatalogue::ResourcePath) + ".json")) << config.dump();
+    std::vector<std::filesystem::path> roots = {folder};
+    roots.insert(roots.end(), original.begin(), original.end());
+    engine::Resources::SetSearchRoots(roots);
+    engine::Resources::ClearCache();
+
+    Boot(15, "fist0", "hat0", {"fist1", "dagger1", "axe1", "spear1", "sword1h0", "viking", "samurai", "goku", "paperbag",
+                               "graduate"});
+    Items().OpenItemMenu();
+    h.Step();
+    EXPECT_EQ(Items().scrollItemsByIndex.size(), 30u);
+    EXPECT_EQ(Items().itemCountText->text, "10/48");
+    h.Shutdown();
 }
 
 TEST_F(ItemMenuTest, TheMenuOpensFromTheStartAndGameOverScreensAndGlidesToAnEntryAfterADrag) {
