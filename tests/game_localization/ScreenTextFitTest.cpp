@@ -152,6 +152,11 @@ TEST_P(ScreenTextFitTest, EveryTextOfEveryScreenFitsItsBox) {
         Check("paused");
         menu->Unpause();
         h.Advance(3.5f);
+        menu->OpenWatchAdToResPopup();
+        h.Advance(0.5f);
+        Check("revive offer");
+        menu->CloseWatchAdToResurrectPopup();
+        h.Advance(0.5f);
     }
     scene.GameOver(false);
     h.Advance(2.5f);
