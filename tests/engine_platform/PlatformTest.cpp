@@ -106,7 +106,8 @@ TEST(LaunchOptionsTest, ParsesTheCommandLineAndRejectsNonsense) {
     EXPECT_TRUE(parsed.options.bot);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"}, {"--seconds", "-1"}, {"--seed", "x"}, {"--frobnicate"}, {"--headless"}, {"--set", "novalue"}};
+        {"--seconds"}, {"--seconds", "-1"}, {"--seconds", "1e400"}, {"--seconds", "nan"}, {"--seconds", "1e9"},
+        {"--at", "inf"}, {"--seed", "x"}, {"--frobnicate"}, {"--headless"}, {"--set", "novalue"}};
     for (const auto& args : bad) EXPECT_TRUE(engine::ParseLaunchOptions(args).error.has_value()) << args[0];
 }
 

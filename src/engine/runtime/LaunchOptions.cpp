@@ -1,15 +1,20 @@
 #include "engine/runtime/LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
 namespace {
 
+// The longest run a command line may ask for: a year of simulated time. Beyond it (or infinite,
+// as "1e400" parses) the frame count would not fit its integer.
+constexpr double MaxSeconds = 365.0 * 24.0 * 3600.0;
+
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0.0 && out <= MaxSeconds;
 }
 
 bool ParseSeed(const std::string& text, std::uint32_t& out) {
