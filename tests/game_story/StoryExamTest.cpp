@@ -230,6 +230,33 @@ TEST_F(StoryTest, QuittingInTheMiddleOfAnExamLeavesTheLevelAndUsesTheExamUp) {
     }
 }
 
+TEST_F(StoryTest, QuittingWithTheWonBeltStillOnScreenGivesTheExamBackInsteadOfLosingIt) {
+    BootExam(2);
+    Scene().StartGame();
+    ASSERT_TRUE(TapThroughIntro());
+    ASSERT_TRUE(h->AdvanceUntil(
+        [&] {
+            if (Korvan::ItemManager::instance->gotItemOpen) return true;
+            const Npc* boss = Story().miniboss;
+            if (Scene().gameStarted && boss->markedForKill && Fighter().currentState == CharacterManager::State::Idle)
+                boss->side > 0 ? h->TapRight() : h->TapLeft();
+            return false;
+        },
+        60.0f));
+    h->Step();
+    h->Shutdown();
+    h->Boot();
+    h->Advance(1.0f);
+    EXPECT_EQ(Story().level, 2);
+    EXPECT_TRUE(Scene().isBeltExamReady);
+    Scene().StartGame();
+    EXPECT_FALSE(Scene().isEndless);
+    ASSERT_TRUE(TapThroughIntro());
+    ASSERT_TRUE(FightOut());
+    EXPECT_EQ(SavedPlayer()["storyLevel"], 3);
+    EXPECT_FALSE(SavedMissions()["beltExamReady"].get<bool>());
+}
+
 struct SavedLevel {
     int saved;
     int read;

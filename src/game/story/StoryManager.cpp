@@ -27,12 +27,8 @@ namespace {
 
 SaveLoadManager* Save() { return SaveLoadManager::instance; }
 
-// The leaderboard side posts top-belt results once it carries that operation; until then the
-// story runs without it.
-template <class L>
-void PostTopBeltResult(L* leaderboards) {
-    if constexpr (requires { leaderboards->PostEclipseData(); })
-        if (leaderboards) leaderboards->PostEclipseData();
+void PostTopBeltResult() {
+    if (LeaderboardsManager::instance) LeaderboardsManager::instance->PostEclipseData();
 }
 
 const std::vector<std::string>* Champion() { return Save() ? &Save()->playerData.nightSentinelData : nullptr; }
@@ -122,10 +118,7 @@ void StoryManager::StartLevel() {
         levelRunning = false;
         levelSteps.clear();
         if (scene) scene->isBeltExamReady = true;
-        if (Save()) {
-            Save()->missionData.beltExamReady = true;
-            Save()->SaveMissionData();
-        }
+        SaveExamReady(true);
         if (scene) scene->GameOver(true);
         return;
     }
@@ -203,11 +196,20 @@ void StoryManager::AfterFatality() {
         if (scene->chaserObject) scene->chaserObject->SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
     if (miniboss) miniboss->ChangeState(Npc::State::Dead);
+    // The exam is won but the belt not yet taken: quitting now must not lose it, so until the
+    // gift is closed the saved record holds the exam as ready again.
+    SaveExamReady(true);
     if (ItemManager::instance) {
         ItemManager::instance->GotItem(0, "", true);
     } else {
         LevelCompleted();
     }
+}
+
+void StoryManager::SaveExamReady(bool ready) {
+    if (!Save() || Save()->missionData.beltExamReady == ready) return;
+    Save()->missionData.beltExamReady = ready;
+    Save()->SaveMissionData();
 }
 
 void StoryManager::SaveLevel() {
@@ -223,6 +225,7 @@ void StoryManager::LevelCompleted() {
         return;
     }
     levelRunning = false;
+    SaveExamReady(false);
     ++RunTally::examsPassed;
     if (AnalyticsManager::instance) AnalyticsManager::instance->BeltCompleted(level);
     currentStep.reset();
@@ -233,7 +236,7 @@ void StoryManager::LevelCompleted() {
     if (level > LastColouredLevel) level = hitsTaken;
     SaveLevel();
     if (ItemManager::instance) ItemManager::instance->UpdateBelt();
-    if (level > LastColouredLevel) PostTopBeltResult(LeaderboardsManager::instance);
+    if (level > LastColouredLevel) PostTopBeltResult();
     if (SceneManager::instance) SceneManager::instance->GameOver(true);
 }
 
@@ -248,7 +251,7 @@ void StoryManager::GameOver() {
         if (hitsTaken > bar) {
             level = hitsTaken;
             SaveLevel();
-            PostTopBeltResult(LeaderboardsManager::instance);
+            PostTopBeltResult();
             if (Save()) Save()->SavePlayerData();
         }
     }

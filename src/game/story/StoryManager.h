@@ -65,6 +65,8 @@ protected:
 
 private:
     void SaveLevel();
+    // The saved mission record's exam flag (the scene's own flag is left alone).
+    void SaveExamReady(bool ready);
     bool levelRunning = false;
 };
 
