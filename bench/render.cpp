@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Blur.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleSystem.h"
@@ -160,5 +161,25 @@ void BM_ParseAndRasterisePicture128(benchmark::State& state) {
 BENCHMARK(BM_ParseAndRasterisePicture128)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+
+namespace engine {
+namespace {
+
+// The menu's blur of a 1280x720 frame at its full size (10): shrinking, both passes, packing.
+// The window adds the read-back of the frame and one upload of the quarter-size picture.
+void BM_BlurFrame1280x720(benchmark::State& state) {
+    std::vector<std::uint32_t> frame(1280 * 720);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint32_t>(i * 2654435761u) | 0xFFu;
+    BlurredPicture out;
+    for (auto _ : state) {
+        Blur::Apply(frame.data(), 1280, 720, 1280, static_cast<float>(state.range(0)), out);
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+}
+BENCHMARK(BM_BlurFrame1280x720)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace engine
 
 BENCHMARK_MAIN();

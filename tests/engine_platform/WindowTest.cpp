@@ -148,5 +148,45 @@ TEST_F(WindowTest, KeysTextAndApplicationEvents) {
     EXPECT_TRUE(events.quitRequested);
 }
 
+TEST_F(WindowTest, DesktopKeysStrikeAndPauseButOnlyWhileNobodyTypes) {
+    window->SetTextInputActive(false);
+    PushKey(SDLK_a);
+    PushKey(SDLK_d);
+    PushKey(SDLK_p);
+    PushKey(SDLK_LEFT);
+    PushKey(SDLK_LEFT, true); // a held arrow would strike again and again
+    PushKey(SDLK_RIGHT);
+    window->PollEvents();
+    Input::BeginFrame();
+    using Key = Input::Key;
+    EXPECT_EQ(Input::KeysPressed(), (std::vector<Key>{Key::A, Key::D, Key::P, Key::Left, Key::Right}));
+
+    // Typing into a field: letters are text, and the arrows move the caret as they repeat.
+    window->SetTextInputActive(true);
+    PushKey(SDLK_a);
+    PushKey(SDLK_LEFT, true);
+    window->PollEvents();
+    Input::BeginFrame();
+    EXPECT_EQ(Input::KeysPressed(), (std::vector<Key>{Key::Left}));
+}
+
+TEST_F(WindowTest, AResizedWindowKeepsThePicturesProportionsWithinItsLimits) {
+    struct Case {
+        int w, h, logicalHeight;
+    };
+    // 16:10 and 16:9 fill the window; beyond 21:9 or 4:3 the picture stops at that shape.
+    for (const Case c : {Case{1600, 900, 720}, Case{800, 500, 800}, Case{2400, 600, 549}, Case{600, 900, 960}}) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(windowId), c.w, c.h);
+        PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+        window->PollEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(windowId), &w, &h);
+        if (w != c.w || h != c.h) GTEST_SKIP() << "the dummy driver did not resize";
+        EXPECT_EQ(window->LogicalWidth(), 1280);
+        EXPECT_EQ(window->LogicalHeight(), c.logicalHeight) << c.w << "x" << c.h;
+        EXPECT_EQ(Screen::Height(), c.logicalHeight);
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -6,31 +6,33 @@
 namespace engine {
 namespace {
 
-// Separable pass over float RGBA planes: along rows (step 1) or columns (step width).
-void Pass(const std::vector<float>& in, std::vector<float>& out, int width, int height, bool horizontal,
-          const std::vector<float>& kernel) {
-    const int radius = static_cast<int>(kernel.size()) - 1;
+// One box pass along rows (horizontal) or columns of float RGBA planes, radius r (fractional:
+// the two taps just outside the whole radius count by its fraction, so the blur grows smoothly
+// with the size). Edges are clamped. A running sum keeps it linear in the picture size.
+void BoxPass(const std::vector<float>& in, std::vector<float>& out, int width, int height, bool horizontal, float radius) {
     out.resize(in.size());
+    const int whole = static_cast<int>(radius);
+    const float part = radius - static_cast<float>(whole);
+    const float norm = 1.0f / (2.0f * static_cast<float>(whole) + 1.0f + 2.0f * part);
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
+    const std::size_t step = horizontal ? 4 : static_cast<std::size_t>(width) * 4;
     for (int line = 0; line < lines; ++line) {
+        const std::size_t base = horizontal ? static_cast<std::size_t>(line) * width * 4 : static_cast<std::size_t>(line) * 4;
+        auto at = [&](int i) { return &in[base + static_cast<std::size_t>(std::clamp(i, 0, length - 1)) * step]; };
+        float sum[4] = {0, 0, 0, 0};
+        for (int k = -whole; k <= whole; ++k) {
+            const float* p = at(k);
+            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
         for (int i = 0; i < length; ++i) {
-            float acc[4] = {0, 0, 0, 0};
-            for (int k = -radius; k <= radius; ++k) {
-                const int j = std::clamp(i + k, 0, length - 1);
-                const int x = horizontal ? j : line;
-                const int y = horizontal ? line : j;
-                const float* p = &in[(static_cast<std::size_t>(y) * width + x) * 4];
-                const float wgt = kernel[static_cast<std::size_t>(k < 0 ? -k : k)];
-                acc[0] += p[0] * wgt;
-                acc[1] += p[1] * wgt;
-                acc[2] += p[2] * wgt;
-                acc[3] += p[3] * wgt;
-            }
-            const int x = horizontal ? i : line;
-            const int y = horizontal ? line : i;
-            float* q = &out[(static_cast<std::size_t>(y) * width + x) * 4];
-            std::copy(acc, acc + 4, q);
+            const float* lo = at(i - whole - 1);
+            const float* hi = at(i + whole + 1);
+            float* q = &out[base + static_cast<std::size_t>(i) * step];
+            for (int c = 0; c < 4; ++c) q[c] = (sum[c] + part * (lo[c] + hi[c])) * norm;
+            // Slide the whole window one place on.
+            const float* leaving = at(i - whole);
+            for (int c = 0; c < 4; ++c) sum[c] += hi[c] - leaving[c];
         }
     }
 }
@@ -49,41 +51,52 @@ void Blur::Apply(const std::uint32_t* src, int width, int height, int srcPitch, 
     const int w = std::max(1, width / Downsample);
     const int h = std::max(1, height / Downsample);
     std::vector<float> shrunk(static_cast<std::size_t>(w) * h * 4, 0.0f);
-    // Box average of each block; the last block takes what is left at the edges.
+    // Box average of each block; the last block takes what is left at the edges. Rows are
+    // summed into one line of totals, walking the source in memory order.
+    std::vector<std::uint32_t> totals(static_cast<std::size_t>(w) * 4);
+    std::vector<int> column(static_cast<std::size_t>(width));
+    std::vector<int> blockWidth(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const int x0 = x * width / w, x1 = std::max(x0 + 1, (x + 1) * width / w);
+        blockWidth[static_cast<std::size_t>(x)] = x1 - x0;
+        for (int sx = x0; sx < x1 && sx < width; ++sx) column[static_cast<std::size_t>(sx)] = x;
+    }
     for (int y = 0; y < h; ++y) {
         const int y0 = y * height / h, y1 = std::max(y0 + 1, (y + 1) * height / h);
-        for (int x = 0; x < w; ++x) {
-            const int x0 = x * width / w, x1 = std::max(x0 + 1, (x + 1) * width / w);
-            float acc[4] = {0, 0, 0, 0};
-            for (int sy = y0; sy < y1; ++sy) {
-                const std::uint32_t* row = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
-                for (int sx = x0; sx < x1; ++sx) {
-                    const std::uint32_t p = row[sx];
-                    acc[0] += static_cast<float>((p >> 24) & 0xFF);
-                    acc[1] += static_cast<float>((p >> 16) & 0xFF);
-                    acc[2] += static_cast<float>((p >> 8) & 0xFF);
-                    acc[3] += static_cast<float>(p & 0xFF);
-                }
+        std::fill(totals.begin(), totals.end(), 0u);
+        for (int sy = y0; sy < y1; ++sy) {
+            const std::uint32_t* row = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
+            for (int sx = 0; sx < width; ++sx) {
+                const std::uint32_t p = row[sx];
+                std::uint32_t* t = &totals[static_cast<std::size_t>(column[static_cast<std::size_t>(sx)]) * 4];
+                t[0] += p >> 24;
+                t[1] += (p >> 16) & 0xFF;
+                t[2] += (p >> 8) & 0xFF;
+                t[3] += p & 0xFF;
             }
-            const float n = static_cast<float>((y1 - y0) * (x1 - x0));
+        }
+        for (int x = 0; x < w; ++x) {
+            const float n = 1.0f / static_cast<float>((y1 - y0) * blockWidth[static_cast<std::size_t>(x)]);
+            const std::uint32_t* t = &totals[static_cast<std::size_t>(x) * 4];
             float* q = &shrunk[(static_cast<std::size_t>(y) * w + x) * 4];
-            for (int c = 0; c < 4; ++c) q[c] = acc[c] / n;
+            for (int c = 0; c < 4; ++c) q[c] = static_cast<float>(t[c]) * n;
         }
     }
 
+    // Three box passes per axis come close to a Gaussian; a box of radius r has variance
+    // r(r+1)/3, so three of them reach sigma^2 at r(r+1) = sigma^2.
     const float sigma = SigmaFor(size);
     if (sigma > 0.05f) {
-        const int radius = std::max(1, static_cast<int>(std::ceil(sigma * 2.5f)));
-        std::vector<float> kernel(static_cast<std::size_t>(radius) + 1);
-        float sum = 0.0f;
-        for (int k = 0; k <= radius; ++k) {
-            kernel[static_cast<std::size_t>(k)] = std::exp(-0.5f * static_cast<float>(k * k) / (sigma * sigma));
-            sum += kernel[static_cast<std::size_t>(k)] * (k == 0 ? 1.0f : 2.0f);
-        }
-        for (float& value : kernel) value /= sum;
+        const float radius = std::sqrt(sigma * sigma + 0.25f) - 0.5f;
         std::vector<float> temp;
-        Pass(shrunk, temp, w, h, true, kernel);
-        Pass(temp, shrunk, w, h, false, kernel);
+        for (int pass = 0; pass < 3; ++pass) {
+            BoxPass(shrunk, temp, w, h, true, radius);
+            shrunk.swap(temp);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            BoxPass(shrunk, temp, w, h, false, radius);
+            shrunk.swap(temp);
+        }
     }
 
     out.width = w;

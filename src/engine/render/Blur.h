@@ -1,6 +1,7 @@
 #pragma once
 // The blur behind menus, on the CPU: a picture is shrunk by a whole factor (box average), then
-// blurred with a separable Gaussian (a horizontal and a vertical pass, edges clamped). Pixels are
+// blurred with a separable near-Gaussian (three running-sum box passes along rows, then three
+// along columns, edges clamped), linear in the picture's size whatever the blur size. Pixels are
 // packed 0xRRGGBBAA words, rows from the top.
 #include <cstdint>
 #include <vector>

@@ -18,7 +18,6 @@
 #include "game/core/SceneManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/online/LeaderboardsManager.h"
-#include "game/persistence/SaveLoadManager.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
 
@@ -60,6 +59,12 @@ bool MenuManager::PauseAllowed() const {
     // The offer freezes the killing strike itself; a pause over it would resume the strike.
     if (resTimerActive) return false;
     return scene->isEndless || (StoryManager::instance && StoryManager::instance->introCompleted);
+}
+
+bool MenuManager::PauseButtonVisible() const {
+    if (!PauseAllowed()) return false;
+    const SceneManager* scene = SceneManager::instance;
+    return !scene->pauseButton || scene->pauseButton->ActiveSelf();
 }
 
 void MenuManager::Update() {
@@ -190,15 +195,13 @@ void MenuManager::OnPauseKey() {
         Close();
     } else if (isPaused) {
         Unpause();
-    } else if (PauseAllowed()) {
-        // As the corner: not before the tutorial is through.
-        const SaveLoadManager* save = SaveLoadManager::instance;
-        if (!save || save->playerData.tutorialIndex > 4) Pause();
+    } else if (PauseButtonVisible()) {
+        Pause();
     }
 }
 
 void MenuManager::PauseIfRunning() {
-    if (!isPaused && PauseAllowed()) Pause();
+    if (!isPaused && PauseButtonVisible()) Pause();
 }
 
 void MenuManager::OnApplicationPause(bool paused) {

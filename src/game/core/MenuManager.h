@@ -91,6 +91,9 @@ public:
     // A run is going in which the pause button shows: endless, or a belt exam whose scripted
     // introduction is over (and no revive offer is up).
     bool PauseAllowed() const;
+    // PauseAllowed, and the button itself is switched on (it is not during the tutorial): the
+    // keys and losing focus pause only then.
+    bool PauseButtonVisible() const;
     // Escape, P and a controller's Start: close the menu, else resume, else pause.
     void OnPauseKey();
 
