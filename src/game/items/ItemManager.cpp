@@ -61,15 +61,6 @@ void CountDuplicate() {
     StatManager::Save();
 }
 
-// Passing the belt exam is the story runner's; until it records passes the belt gift only closes.
-template <class Story>
-void CompleteStoryLevel(Story& story) {
-    if constexpr (requires { story.LevelCompleted(); })
-        story.LevelCompleted();
-    else
-        engine::Log::Warning("[ItemManager] the story runner cannot record a passed belt exam yet");
-}
-
 } // namespace
 
 void ShowPanelPicture(engine::Image* image, const std::string& path, const std::shared_ptr<const engine::Sprite>& sprite,
@@ -564,7 +555,7 @@ void ItemManager::CloseGotItem() {
         const char* state = scene->currentState == SceneManager::State::gameOver ? "menuGameOver" : "menuOpen";
         if (scene->menu->HasState(state)) scene->menu->Play(state);
     }
-    if (endStory && StoryManager::instance) CompleteStoryLevel(*StoryManager::instance);
+    if (endStory && StoryManager::instance) StoryManager::instance->LevelCompleted();
 }
 
 // --- belt ------------------------------------------------------------------------------------
