@@ -23,7 +23,8 @@ namespace {
 template <class M>
 bool PressBeltRetry(M* offers) {
     if constexpr (requires { offers->OnBeltExamAgainPressed(); }) {
-        if (!offers) return false;
+        // With an advert loaded the retry plays it; the bot watches none and pays coins only.
+        if (!offers || offers->IsRewardedAdReady()) return false;
         offers->OnBeltExamAgainPressed();
         return SceneManager::instance && SceneManager::instance->gameStarted;
     } else {
