@@ -1,5 +1,8 @@
 #include "server/HttpServer.h"
 
+#include <chrono>
+#include <thread>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -92,10 +95,25 @@ bool HttpServer::Bind() {
     return true;
 }
 
-bool HttpServer::Serve() { return server->listen_after_bind(); }
+bool HttpServer::Serve() {
+    serving = true;
+    if (stopRequested) {
+        serving = false;
+        return true;
+    }
+    const bool served = server->listen_after_bind();
+    serving = false;
+    return served;
+}
 
 void HttpServer::Stop() {
-    if (server) server->stop();
+    stopRequested = true;
+    if (!server) return;
+    // The library only stops a loop that is running: a stop just before it starts (a SIGTERM
+    // at start-up) would be lost, so wait for the loop first.
+    for (int i = 0; serving && !server->is_running() && i < 5000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server->stop();
 }
 
 bool HttpServer::Running() const { return server && server->is_running(); }

@@ -45,7 +45,8 @@ public:
     int Port() const { return port; }
     // Serves until Stop(); blocks.
     bool Serve();
-    // From any thread: stops taking connections, finishes the requests in flight.
+    // From any thread, also before Serve has begun: stops taking connections, finishes the
+    // requests in flight.
     void Stop();
     bool Running() const;
 
@@ -66,6 +67,8 @@ private:
     RateLimiter idLimiter;
     std::unique_ptr<httplib::Server> server;
     int port = 0;
+    std::atomic<bool> serving{false};
+    std::atomic<bool> stopRequested{false};
 };
 
 } // namespace rrserver

@@ -31,6 +31,13 @@
 
 namespace onlinetest {
 
+// A stop that comes before the listening thread is in its accept loop is lost (the library
+// only stops a running server), and the join would then wait for ever.
+inline void WaitUntilListening(const std::function<bool()>& running) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Our server on an in-memory database, without rate limits.
 class RealServer {
 public:
@@ -94,6 +101,7 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~ScriptedServer() {
+        WaitUntilListening([this] { return server.is_running(); });
         server.stop();
         thread.join();
     }
@@ -158,6 +166,8 @@ protected:
     }
     void TearDown() override {
         h.reset();
+        std::error_code ignored;
+        for (const auto& folder : folders) std::filesystem::remove_all(folder, ignored);
         engine::Log::RemoveSink(sink);
         engine::Log::SetConsoleEnabled(true);
         // What the game logged explains a failure here.
@@ -165,12 +175,14 @@ protected:
     }
     int sink = 0;
     std::string logged;
+    std::vector<std::filesystem::path> folders;
 
     // A returning player on this device (its own data folder, so its own id).
     void Prepare(const std::string& device, const std::string& url, const std::string& record = "") {
         // Per process: test processes run side by side.
         const auto folder = std::filesystem::path(::testing::TempDir()) / ("rr-online-" + std::to_string(getpid()) + "-" + device);
         std::filesystem::create_directories(folder);
+        folders.push_back(folder);
         std::ofstream(folder / "device-id") << DeviceId(device) << '\n';
         engine::Device::SetDataFolder(folder);
         h = std::make_unique<rrtest::Harness>();

@@ -217,6 +217,16 @@ TEST_F(HttpTest, RateLimitsPerAddressAndPerPlayer) {
     EXPECT_EQ(addressOk, 3);
 }
 
+TEST_F(HttpTest, AStopRightAfterStartingIsNeverLost) {
+    SqliteStorage storage(":memory:");
+    for (int i = 0; i < 20; ++i) {
+        Start(storage, {});
+        server->Stop(); // often before the listening loop has begun
+        thread.join();
+        server.reset();
+    }
+}
+
 #ifdef RR_SERVER_BINARY
 // The real executable: SIGTERM finishes cleanly and everything posted is in the file.
 TEST(ServerProcessTest, SigtermStopsGracefullyAndKeepsEveryPost) {
