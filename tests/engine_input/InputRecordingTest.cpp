@@ -39,9 +39,11 @@ TEST(InputRecordingTest, WhatIsRecordedReadsBackFrameForFrame) {
         frame3[1].key = Input::Key::P;
         frame3[2].kind = Input::Event::Kind::Text;
         frame3[2].text = "a b\xc3\xa9";
-        std::vector<Input::Event> frame7(1);
+        std::vector<Input::Event> frame7(2);
         frame7[0].kind = Input::Event::Kind::Pad;
         frame7[0].pad = Input::PadButton::RightShoulder;
+        frame7[1].kind = Input::Event::Kind::Focus;
+        frame7[1].focused = false;
         std::vector<Input::Event> none;
         recorder->OnFrame(1, none);
         recorder->OnFrame(3, frame3);
@@ -76,8 +78,10 @@ TEST(InputRecordingTest, WhatIsRecordedReadsBackFrameForFrame) {
     EXPECT_EQ(got[1].key, Input::Key::P);
     EXPECT_EQ(got[2].text, "a b\xc3\xa9");
     replay->OnFrame(7, got);
-    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].pad, Input::PadButton::RightShoulder);
+    EXPECT_EQ(got[1].kind, Input::Event::Kind::Focus);
+    EXPECT_FALSE(got[1].focused);
 }
 
 TEST(InputRecordingTest, ATapIsSeenThroughTheInputOfTheFrameItWasRecordedIn) {
@@ -127,6 +131,7 @@ TEST(InputRecordingTest, BrokenRecordingsNameTheirLine) {
         {"ronin-rush-input 1\nseed 1\n9 key Left\nend 3\n", "bad.rec:4", "end line"},
         {"ronin-rush-input 1\nseed 1\nend 3\n3 key Left\n", "bad.rec:4", "after the end"},
         {"ronin-rush-input 1\nseed 1\n3 text abc\nend 3\n", "bad.rec:3", "hex"},
+        {"ronin-rush-input 1\nseed 1\n3 focus yes\nend 3\n", "bad.rec:3", "focus needs"},
     };
     for (const Case& c : cases) {
         std::string error;

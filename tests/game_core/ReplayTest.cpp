@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "game/core/AutoPlay.h"
+#include "game/core/MenuManager.h"
 #include "game/core/RunSummary.h"
 #include "game/core/SceneManager.h"
 #include "game/scoring/RunTally.h"
@@ -100,6 +101,10 @@ TEST_F(ReplayTest, APlayersTapsAloneReproduceTheirRun) {
             h.Advance(1.0f);
             ASSERT_TRUE(Korvan::SceneManager::instance->gameStarted);
             for (int i = 0; i < 120; ++i) {
+                // The window loses focus (the game pauses) and Escape resumes it.
+                if (tap && i == 8) engine::Input::QueueFocus(false);
+                if (tap && i == 9) EXPECT_TRUE(Korvan::MenuManager::instance->isPaused);
+                if (tap && i == 10) engine::Input::QueueKey(engine::Input::Key::Back);
                 if (tap) (i % 3 == 0) ? h.TapLeft() : h.TapRight();
                 h.Advance(0.25f);
             }

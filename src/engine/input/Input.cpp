@@ -80,6 +80,13 @@ void Input::QueuePad(PadButton button) {
     state.pending.push_back(std::move(e));
 }
 
+void Input::QueueFocus(bool focused) {
+    Event e;
+    e.kind = Event::Kind::Focus;
+    e.focused = focused;
+    state.pending.push_back(std::move(e));
+}
+
 void Input::BeginFrame() {
     state.began.clear();
     state.pressedThisFrame = false;
@@ -87,6 +94,7 @@ void Input::BeginFrame() {
     state.text.clear();
     state.keys.clear();
     state.pads.clear();
+    state.focusChanges.clear();
     if (state.tap) state.tap->OnFrame(Time::FrameCount(), state.pending);
     for (const Event& e : state.pending) {
         const bool pointer = e.fingerId == 0;
@@ -112,6 +120,7 @@ void Input::BeginFrame() {
         case Event::Kind::Text: state.text += e.text; break;
         case Event::Kind::Key: state.keys.push_back(e.key); break;
         case Event::Kind::Pad: state.pads.push_back(e.pad); break;
+        case Event::Kind::Focus: state.focusChanges.push_back(e.focused); break;
         }
     }
     state.pending.clear();

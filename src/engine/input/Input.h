@@ -26,13 +26,14 @@ public:
 
     // One raw event as the platform queued it.
     struct Event {
-        enum class Kind { Press, Release, Move, Text, Key, Pad };
+        enum class Kind { Press, Release, Move, Text, Key, Pad, Focus };
         Kind kind = Kind::Press;
         Vector2 position;   // Press, Release, Move
         int fingerId = 0;   // Press, Release
         std::string text;   // Text (UTF-8)
         Key key = Key::Back;
         PadButton pad = PadButton::Start;
+        bool focused = true; // Focus
     };
 
     class InputTap {
@@ -59,6 +60,9 @@ public:
     // Controller buttons pressed this frame.
     static bool PadPressed(PadButton button);
     static const std::vector<PadButton>& PadsPressed() { return state.pads; }
+    // Window focus changes that arrived this frame, in order (the engine hands them to the
+    // scene right after reading input, so a recording replays them at the same frame).
+    static const std::vector<bool>& FocusChanges() { return state.focusChanges; }
 
     // Platform side: queue what happened since the last frame.
     static void QueuePress(Vector2 position, int fingerId = 0);
@@ -67,6 +71,7 @@ public:
     static void QueueText(const std::string& utf8);
     static void QueueKey(Key key);
     static void QueuePad(PadButton button);
+    static void QueueFocus(bool focused);
     // Borrowed; nullptr removes it. Reset() keeps it.
     static void SetTap(InputTap* tap) { state.tap = tap; }
     // Step 2 of the frame.
@@ -90,6 +95,7 @@ private:
         std::string text;
         std::vector<Key> keys;
         std::vector<PadButton> pads;
+        std::vector<bool> focusChanges;
         std::vector<Event> pending;
         InputTap* tap = nullptr;
     };

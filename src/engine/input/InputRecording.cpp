@@ -123,6 +123,7 @@ void InputRecorder::OnFrame(int frame, std::vector<Input::Event>& events) {
         case Input::Event::Kind::Text: out << "text " << HexEncode(e.text); break;
         case Input::Event::Kind::Key: out << "key " << Input::KeyName(e.key); break;
         case Input::Event::Kind::Pad: out << "pad " << Input::PadName(e.pad); break;
+        case Input::Event::Kind::Focus: out << "focus " << (e.focused ? 1 : 0); break;
         }
         out << "\n";
     }
@@ -252,6 +253,10 @@ std::unique_ptr<InputReplay> InputReplay::Parse(const std::string& text, const s
             e.kind = Input::Event::Kind::Pad;
             if (w.size() != 3 || !Input::PadFromName(w[2], e.pad))
                 return fail("unknown controller button \"" + (w.size() > 2 ? w[2] : "") + "\"");
+        } else if (kind == "focus") {
+            e.kind = Input::Event::Kind::Focus;
+            if (w.size() != 3 || (w[2] != "0" && w[2] != "1")) return fail("focus needs 0 or 1");
+            e.focused = w[2] == "1";
         } else {
             return fail("unknown input \"" + kind + "\"");
         }

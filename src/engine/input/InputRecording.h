@@ -10,7 +10,7 @@
 //                                       directly too, so a replay needs it on as well)
 //   store int|float|string KEY VALUE    the key-value store as it was before the first frame
 //                                       (keys and string values hex-encoded UTF-8)
-//   F press X Y FINGER | release X Y FINGER | move X Y | text HEX | key NAME | pad NAME
+//   F press X Y FINGER | release X Y FINGER | move X Y | text HEX | key NAME | pad NAME | focus 0|1
 //                                       an input read in frame F (frames never go down)
 //   end F                               the last frame of the recording; a file without it
 //                                       is truncated

@@ -81,6 +81,7 @@ void Engine::Step(float unscaledDelta, double realtimeNow) {
     simulatedClock += unscaledDelta;
     Time::Advance(unscaledDelta, realtimeNow < 0.0 ? simulatedClock : realtimeNow); // 1
     Input::BeginFrame();                                                          // 2
+    for (bool focused : Input::FocusChanges()) scene.SendApplicationFocus(focused);
     ui->RouteInput();
     scene.RunStarts();                        // 3
     scene.RunUpdates();                       // 4

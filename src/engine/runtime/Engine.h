@@ -4,7 +4,8 @@
 //
 // One frame (Step), in this order:
 //   1  Time advances (scaled by the time scale, unscaled, frame count)
-//   2  input: touches that began this frame, pointer state, typed text; then the user interface
+//   2  input: touches that began this frame, pointer state, typed text, focus changes (sent to
+//      the scene as application focus events); then the user interface
 //      routes them (button clicks, drags); every touch still reaches Input::Touches()
 //   3  Start for components that have not started yet
 //   4  Update of every enabled component, in scene order; then web requests in flight move on

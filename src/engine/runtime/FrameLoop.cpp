@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -51,7 +52,8 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
             paused = events.paused;
             engine.SetPaused(paused);
         }
-        if (events.focusChanged) engine.SetFocused(events.focused);
+        // Through input, so a recording holds it at its frame.
+        if (events.focusChanged) Input::QueueFocus(events.focused);
         window.SetVSync(Screen::VSyncCount() > 0);
         // The platform keyboard is up only while an input field wants typing.
         if (const bool wanted = engine.Ui().TextInputWanted(); wanted != textInput) {
