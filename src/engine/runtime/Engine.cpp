@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <cassert>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/anim/AnimationSystem.h"
@@ -21,6 +22,44 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+
+using ProfileClock = std::chrono::steady_clock;
+
+// Adds the time since the last mark to one part of the profile; does nothing when off.
+class StepTimer {
+public:
+    StepTimer(StepProfile& sums, bool enabled) : profile(sums), on(enabled) {
+        if (on) last = ProfileClock::now();
+    }
+    void Mark(StepProfile::Part part) {
+        if (!on) return;
+        const auto now = ProfileClock::now();
+        profile.seconds[part] += std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+
+private:
+    StepProfile& profile;
+    bool on;
+    ProfileClock::time_point last{};
+};
+} // namespace
+
+const char* StepProfile::Name(int part) {
+    static constexpr const char* names[PartCount] = {"Start",   "Update",     "routines",  "animation",  "physics",
+                                                     "LateUpdate", "UI routing", "store flush", "other"};
+    return part >= 0 && part < PartCount ? names[part] : "?";
+}
+
+double StepProfile::Total() const {
+    double sum = 0.0;
+    for (double s : seconds) sum += s;
+    return sum;
+}
+
+void Engine::SetProfiling(bool on) {
+    profiling = on;
+    profile = {};
 }
 
 Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settings& engineSettings)
@@ -78,23 +117,36 @@ void Engine::Reload() {
 }
 
 void Engine::Step(float unscaledDelta, double realtimeNow) {
+    StepTimer timer(profile, profiling);
     simulatedClock += unscaledDelta;
     Time::Advance(unscaledDelta, realtimeNow < 0.0 ? simulatedClock : realtimeNow); // 1
     Input::BeginFrame();                                                          // 2
     for (bool focused : Input::FocusChanges()) scene.SendApplicationFocus(focused);
+    timer.Mark(StepProfile::Other);
     ui->RouteInput();
-    scene.RunStarts();                        // 3
-    scene.RunUpdates();                       // 4
-    net->Poll();                              // 4, answers for the routines of step 5
-    scene.GetScheduler().Tick();              // 5
-    animation->Step(Time::DeltaTime());       // 6
-    physics->Step(Time::DeltaTime());         // 7
-    scene.RunLateUpdates();                   // 8
+    timer.Mark(StepProfile::UiRouting);
+    scene.RunStarts(); // 3
+    timer.Mark(StepProfile::Start);
+    scene.RunUpdates(); // 4
+    timer.Mark(StepProfile::Update);
+    net->Poll();                 // 4, answers for the routines of step 5
+    scene.GetScheduler().Tick(); // 5
+    timer.Mark(StepProfile::Routines);
+    animation->Step(Time::DeltaTime()); // 6
+    timer.Mark(StepProfile::Animation);
+    physics->Step(Time::DeltaTime()); // 7
+    timer.Mark(StepProfile::Physics);
+    scene.RunLateUpdates(); // 8
+    timer.Mark(StepProfile::LateUpdate);
     if (!options.headless) render->Present(); // 9
     audio->Update();
-    scene.RemoveDestroyed();                     // 10
+    scene.RemoveDestroyed(); // 10
+    timer.Mark(StepProfile::Other);
     if (store.HasPendingChanges()) store.Flush(); // 11
-    if (reloadRequested && builder) Reload();    // 12
+    timer.Mark(StepProfile::StoreFlush);
+    if (reloadRequested && builder) Reload(); // 12
+    timer.Mark(StepProfile::Other);
+    if (profiling) ++profile.frames;
 }
 
 void Engine::SetPaused(bool paused) {

@@ -17,6 +17,7 @@
 //  10  objects and components destroyed this frame are removed
 //  11  the store flushes if anything changed this frame
 //  12  a requested scene reload is applied (destroy everything, build again)
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,16 @@ class AudioEngine;
 class AnalyticsService;
 class AppUpdateService;
 class WebClient;
+
+// Wall time spent in each part of the frame, summed over the frames stepped while profiling
+// is on (benchmarks read it; off, the frame reads no clock).
+struct StepProfile {
+    enum Part { Start, Update, Routines, Animation, Physics, LateUpdate, UiRouting, StoreFlush, Other, PartCount };
+    static const char* Name(int part);
+    std::array<double, PartCount> seconds{};
+    long long frames = 0;
+    double Total() const;
+};
 
 class Engine {
 public:
@@ -85,6 +96,10 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
 
+    // Times each part of every following frame into Profile(); turning it on clears the sums.
+    void SetProfiling(bool on);
+    const StepProfile& Profile() const { return profile; }
+
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -108,6 +123,8 @@ private:
     int loadCount = 0;
     bool reloadRequested = false;
     bool quitRequested = false;
+    bool profiling = false;
+    StepProfile profile;
 };
 
 } // namespace engine
