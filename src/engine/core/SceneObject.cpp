@@ -32,6 +32,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     fromList.erase(it);
     parent = newParent;
     (parent ? parent->children : scene->roots).push_back(std::move(self));
+    MarkTransformChanged();
     scene->MarkStructureChanged();
 
     if (keepWorld) {
@@ -41,6 +42,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-6f ? a / b : a; };
         localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                       safeDiv(worldScale.z, parentScale.z)};
+        MarkTransformChanged();
         (void)world;
     }
     scene->Refresh(*this);
@@ -88,8 +90,30 @@ bool SceneObject::IsChildOf(const SceneObject& other) const {
 }
 
 Matrix4 SceneObject::LocalToWorld() const {
-    const Matrix4 local = LocalMatrix();
-    return parent ? parent->LocalToWorld() * local : local;
+    if (worldDirty) {
+        const Matrix4 local = LocalMatrix();
+        worldMatrix = parent ? parent->LocalToWorld() * local : local;
+        worldDirty = false;
+    }
+    return worldMatrix;
+}
+
+Matrix4 SceneObject::WorldToLocal() const {
+    if (inverseDirty || worldDirty) {
+        inverseWorldMatrix = LocalToWorld().InverseAffine();
+        inverseDirty = false;
+    }
+    return inverseWorldMatrix;
+}
+
+void SceneObject::MarkTransformChanged() {
+    if (worldDirty) {
+        inverseDirty = true;
+        return;
+    }
+    worldDirty = true;
+    inverseDirty = true;
+    for (const auto& child : children) child->MarkTransformChanged();
 }
 
 Vector3 SceneObject::Position() const {
@@ -98,6 +122,7 @@ Vector3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(Vector3 worldPosition) {
     localPosition = parent ? parent->WorldToLocal().MultiplyPoint(worldPosition) : worldPosition;
+    MarkTransformChanged();
 }
 
 Vector3 SceneObject::EulerAngles() const {
@@ -109,6 +134,7 @@ Vector3 SceneObject::EulerAngles() const {
 void SceneObject::SetEulerAngles(Vector3 worldEuler) {
     const Vector3 parentEuler = parent ? parent->EulerAngles() : Vector3{};
     localEuler = worldEuler - parentEuler;
+    MarkTransformChanged();
 }
 
 Vector3 SceneObject::LossyScale() const {

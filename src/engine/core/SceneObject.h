@@ -43,11 +43,20 @@ public:
 
     // Transform: local values are relative to the parent; rotation is Euler angles in degrees.
     Vector3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vector3 p) { localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition = p;
+        MarkTransformChanged();
+    }
     Vector3 LocalEulerAngles() const { return localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler = e;
+        MarkTransformChanged();
+    }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vector3 s) { localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale = s;
+        MarkTransformChanged();
+    }
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
     // World rotation as Euler degrees; exact for rotation about z alone (the common case here).
@@ -55,11 +64,15 @@ public:
     void SetEulerAngles(Vector3 worldEuler);
     Vector3 LossyScale() const;
     Matrix4 LocalMatrix() const { return Matrix4::TRS(localPosition, localEuler, localScale); }
+    // Cached until this object or an ancestor moves (the same arithmetic as building them afresh).
     Matrix4 LocalToWorld() const;
-    Matrix4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
+    Matrix4 WorldToLocal() const;
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPoint(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().MultiplyPoint(world); }
-    void Translate(Vector3 delta) { localPosition += delta; }
+    void Translate(Vector3 delta) {
+        localPosition += delta;
+        MarkTransformChanged();
+    }
 
     // Active flags: an object is active in the hierarchy when it and every ancestor are active.
     bool ActiveSelf() const { return activeSelf; }
@@ -119,6 +132,10 @@ private:
         for (const auto& child : children) child->CollectInChildren(found, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    // Drops the cached matrices of this object and everything below it. A dirty object's
+    // descendants are always dirty too (a matrix is built from its parent's), so the walk stops
+    // at the first one already dirty.
+    void MarkTransformChanged();
 
     Scene* scene;
     std::string name;
@@ -128,6 +145,10 @@ private:
     Vector3 localPosition{};
     Vector3 localEuler{};
     Vector3 localScale{1, 1, 1};
+    mutable Matrix4 worldMatrix;
+    mutable Matrix4 inverseWorldMatrix;
+    mutable bool worldDirty = true;
+    mutable bool inverseDirty = true;
     bool activeSelf = true;
     bool destroyed = false;
 };
