@@ -9,9 +9,13 @@ public:
     void Update();
     void SetPausedByApplication(bool paused) { pausedByApplication = paused; }
     bool PausedByApplication() const { return pausedByApplication; }
+    // Pauses (or resumes) the output and every playing event at once, as around an advert.
+    void PauseAll(bool paused) { allPaused = paused; }
+    bool AllPaused() const { return allPaused; }
 
 private:
     bool pausedByApplication = false;
+    bool allPaused = false;
 };
 
 } // namespace engine

@@ -13,8 +13,11 @@
 #include "engine/net/WebClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AnalyticsService.h"
+#include "engine/platform/AdvertService.h"
 #include "engine/platform/AppUpdateService.h"
+#include "engine/platform/ReviewService.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/StoreOpener.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
@@ -73,7 +76,10 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
       audio(std::make_unique<AudioEngine>()),
       analytics(std::make_unique<AnalyticsService>(options.serviceFolder)),
       updates(std::make_unique<AppUpdateService>(options.serviceFolder)),
-      net(std::make_unique<WebClient>()) {
+      net(std::make_unique<WebClient>()),
+      adverts(std::make_unique<AdvertService>(AdvertService::ConfigFrom(engineSettings, engineOptions.headless, engineOptions.seed))),
+      review(std::make_unique<ReviewService>(ReviewService::AnswerFrom(engineSettings), engineOptions.headless)),
+      storeLinks(std::make_unique<StoreOpener>(!engineOptions.headless)) {
     // "updateService" (JSON) stands in for the update service's file, e.g. from --set.
     if (const std::string text = settings.GetString("updateService"); !text.empty()) {
         nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
@@ -86,6 +92,8 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
     Time::Reset();
     Input::Reset();
     Random::InitState(options.seed);
+    // When an advert's screen goes away the game has the focus back, callbacks or not.
+    adverts->onAdvertScreenGone = [this] { SetFocused(true); };
 }
 
 Engine::~Engine() {
@@ -131,6 +139,9 @@ void Engine::Step(float unscaledDelta, double realtimeNow) {
     timer.Mark(StepProfile::Update);
     net->Poll();                 // 4, answers for the routines of step 5
     scene.GetScheduler().Tick(); // 5
+    adverts->Tick(&scene);
+    review->Tick(&scene);
+    storeLinks->Tick(&scene);
     timer.Mark(StepProfile::Routines);
     animation->Step(Time::DeltaTime()); // 6
     timer.Mark(StepProfile::Animation);

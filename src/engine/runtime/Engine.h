@@ -9,7 +9,8 @@
 //      routes them (button clicks, drags); every touch still reaches Input::Touches()
 //   3  Start for components that have not started yet
 //   4  Update of every enabled component, in scene order; then web requests in flight move on
-//   5  due timed invocations, then routines that are due to resume
+//   5  due timed invocations, then routines that are due to resume; then the platform services
+//      (adverts, review, store links) deliver their events
 //   6  animation state advance and skeleton pose; animation events are delivered here
 //   7  physics step (fixed rate inside the frame)
 //   8  LateUpdate of every enabled component
@@ -37,6 +38,9 @@ class AudioEngine;
 class AnalyticsService;
 class AppUpdateService;
 class WebClient;
+class AdvertService;
+class ReviewService;
+class StoreOpener;
 
 // Wall time spent in each part of the frame, summed over the frames stepped while profiling
 // is on (benchmarks read it; off, the frame reads no clock).
@@ -80,6 +84,10 @@ public:
     AnalyticsService& Analytics() { return *analytics; }
     AppUpdateService& Updates() { return *updates; }
     WebClient& Net() { return *net; }
+    // Stand-ins for the mobile platform's services; they outlive scene reloads.
+    AdvertService& Adverts() { return *adverts; }
+    ReviewService& Review() { return *review; }
+    StoreOpener& StoreLinks() { return *storeLinks; }
 
     // Builds the scene now with this builder and remembers it for reloads.
     void LoadScene(std::function<void(Scene&)> builder);
@@ -117,6 +125,9 @@ private:
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<AppUpdateService> updates;
     std::unique_ptr<WebClient> net;
+    std::unique_ptr<AdvertService> adverts;
+    std::unique_ptr<ReviewService> review;
+    std::unique_ptr<StoreOpener> storeLinks;
     Scene scene; // after the subsystems: torn down first
     std::function<void(Scene&)> builder;
     double simulatedClock = 0.0;

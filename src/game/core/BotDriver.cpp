@@ -3,9 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdvertService.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
 #include "game/missions/MissionManager.h"
@@ -46,10 +50,42 @@ void BotDriver::Tap(engine::Button& button) {
     }
 }
 
+void BotDriver::Start() { watchesAdverts = GetEngine().GetSettings().GetBool("botWatchesAdverts", true); }
+
+bool BotDriver::TapIfShown(engine::SceneObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return false;
+    auto* button = object->GetComponent<engine::Button>();
+    if (!button) return false;
+    Tap(*button);
+    return true;
+}
+
+bool BotDriver::TakeGameOverOffer() {
+    const MonetizationManager* m = MonetizationManager::instance;
+    if (!m) return false;
+    if (TapIfShown(m->giftClaim)) return true;
+    if (watchesAdverts && TapIfShown(m->watchButton)) return true;
+    return TapIfShown(m->coinClaim);
+}
+
 void BotDriver::Update() {
     const SceneManager* scene = SceneManager::instance;
     if (!scene) return;
     const double now = engine::Time::UnscaledTimeExact();
+
+    // An advert on screen is watched to its end and then closed, as a player would.
+    engine::AdvertService& adverts = GetEngine().Adverts();
+    if (adverts.Showing()) {
+        if (adverts.SecondsLeft() <= 0.0) adverts.Close();
+        menuSince = -1.0;
+        return;
+    }
+    if (MonetizationManager::instance && MonetizationManager::instance->isShowingRewardedAd) return;
+    // The revive offer: watched when the bot watches adverts, else left to run out.
+    if (watchesAdverts && MenuManager::instance && MenuManager::instance->resTimerActive) {
+        MenuManager::instance->WatchAdToResurrectPressed();
+        return;
+    }
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
 
@@ -74,6 +110,8 @@ void BotDriver::Update() {
         } else if (scene->currentState == SceneManager::State::gameOver && examFailed && !retryTried) {
             retryTried = true;
             RetryExam();
+        } else if (scene->currentState == SceneManager::State::gameOver && TakeGameOverOffer()) {
+            // One offer per look at the screen.
         } else if (playButton && playButton->Object().ActiveInHierarchy()) {
             SkipStuckMissions();
             Tap(*playButton);

@@ -2,14 +2,18 @@
 // Drives the screens around the auto-play bot as a player would: it taps the play control on
 // the start and game-over screens, closes the gift panel, taps the half of the screen the
 // tutorial prompts, taps through the speeches of a belt exam, and after a failed exam retries
-// it for coins when the wallet allows (else it plays on for the next set of missions).
+// it (by advert or for coins) when it can (else it plays on for the next set of missions). On the
+// game-over screen it also claims a ready free gift and buys the item for coins; with the setting
+// "botWatchesAdverts" (on by default) it takes the revive offer and the coin advert, and closes
+// an advert once it may.
 #include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 class Button;
-}
+class SceneObject;
+} // namespace engine
 
 namespace Korvan {
 
@@ -20,13 +24,18 @@ public:
     float promptDelay = 0.35f;
     engine::Button* playButton = nullptr;
     engine::Button* giftCloseButton = nullptr;
+    bool watchesAdverts = true;
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
     void TapAt(float x, float y);
     void Tap(engine::Button& button);
+    // Taps the first offer of the game-over screen that a player would take; false for none.
+    bool TakeGameOverOffer();
+    bool TapIfShown(engine::SceneObject* object);
 
     void UpdateSpeech(double now);
     // After a failed exam, the game-over screen's retry for coins; true when the exam restarted.

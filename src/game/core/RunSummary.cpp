@@ -73,7 +73,10 @@ std::map<std::string, std::string> GameSummary() {
                                                {"kills", std::to_string(kills)},
                                                {"best_score", std::to_string(best)},
                                                {"exams_passed", std::to_string(RunTally::examsPassed)},
-                                               {"exams_failed", std::to_string(RunTally::examsFailed)}};
+                                               {"exams_failed", std::to_string(RunTally::examsFailed)},
+                                               {"adverts_shown", std::to_string(RunTally::advertsShown)},
+                                               {"revives", std::to_string(RunTally::revives)},
+                                               {"coins_from_adverts", std::to_string(RunTally::coinsFromAdverts)}};
     if (const StoryManager* story = StoryManager::instance) summary["belt_level"] = std::to_string(story->level);
     summary["state_hash"] = StateHash();
     if (const NpcManager* npcs = NpcManager::instance) {

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/platform/Settings.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animator.h"
@@ -43,6 +44,7 @@
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "engine/render/CameraRig.h"
+#include "game/scene/GameOverUi.h"
 #include "game/scene/GameUi.h"
 #include "game/scene/MenuUi.h"
 #include "game/scene/LeaderboardUi.h"
@@ -59,6 +61,7 @@
 #include "game/scenery/WeatherManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MonetizationManager.h"
+#include "game/story/GameOverTipManager.h"
 #include "game/story/StoryManager.h"
 #include "game/story/Tutorial.h"
 #include "game/story/TutorialManager.h"
@@ -207,7 +210,10 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     managers.AddComponent<StoryManager>();
     managers.AddComponent<EndlessManager>();
     managers.AddComponent<AudioManager>();
-    managers.AddComponent<MonetizationManager>();
+    auto* monetization = managers.AddComponent<MonetizationManager>();
+    if (const engine::Engine* engine = scene.GetEngine())
+        monetization->adsDisabled = engine->GetSettings().GetBool("advertsDisabled", false);
+    managers.AddComponent<GameOverTipManager>();
     managers.AddComponent<MissionManager>();
     managers.AddComponent<StatManager>();
     managers.AddComponent<LeaderboardsManager>();
@@ -291,6 +297,7 @@ void BuildGameScene(engine::Scene& scene) {
     // The interface before the fighter: a tutorial prompt tapped in a frame strikes in that frame.
     const GameUi ui = BuildGameUi(scene);
     const ScoringUi scoring = BuildScoringUi(scene, ui);
+    const GameOverUi gameOverUi = BuildGameOverUi(scene, ui);
     const MenuUi menus = BuildMenuUi(scene, ui, scoring.statisticsPanel);
     SceneObject* loadingIndicator = nullptr;
     if (auto* leaderboards = scene.FindComponent<LeaderboardsManager>())
@@ -368,6 +375,8 @@ void BuildGameScene(engine::Scene& scene) {
     items.languageManager = refs.languageManager;
     items.figureSortingOrder = fighter->skeletonAnimation->sortingOrder;
     items.bossInfoCanvas = menus.bossInfo;
+    // One indicator for everything that waits: the adverts' over the screens, else the board's.
+    items.loadingObject = gameOverUi.loading;
     if (!items.loadingObject) items.loadingObject = loadingIndicator;
     const ItemSceneParts itemParts = AddItemSystems(scene, items);
     if (refs.botDriver) refs.botDriver->giftCloseButton = itemParts.giftCloseButton;

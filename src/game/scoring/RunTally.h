@@ -10,6 +10,10 @@ struct RunTally {
     static inline long long points = 0;
     static inline long long examsPassed = 0;
     static inline long long examsFailed = 0;
+    // Adverts that opened, revives granted and coins won by watching adverts.
+    static inline long long advertsShown = 0;
+    static inline long long revives = 0;
+    static inline long long coinsFromAdverts = 0;
 
     static void OnRunEnded(int runKills, int runPoints) {
         ++runs;
@@ -24,6 +28,9 @@ struct RunTally {
         points = 0;
         examsPassed = 0;
         examsFailed = 0;
+        advertsShown = 0;
+        revives = 0;
+        coinsFromAdverts = 0;
     }
 };
 

@@ -28,55 +28,22 @@ bool EndlessRun() { return SceneManager::instance && SceneManager::instance->isE
 } // namespace
 
 void MonetizationManager::Start() {
-    if (!SaveLoadManager::instance) return;
-    const PlayerSaveData& record = SaveLoadManager::instance->playerData;
-    gameOverCount = record.gameoverCount;
-    gotItemCount = record.gotItemCount;
-    LoadWallet(record);
+    // The record's counters are brought into range before anything reads them.
+    ClampRecordCounters();
+    if (SaveLoadManager::instance) LoadWallet(SaveLoadManager::instance->playerData);
+    StartAdverts();
 }
 
 // --- runs -------------------------------------------------------------------------------------
 
 void MonetizationManager::OnGameStart() { OnRunStartCoins(); }
 
-void MonetizationManager::OnGameOver() {
-    SaveCoins();
-    willShowItem = false;
-    HideCoin();
-
-    // The review prompt, the coin advert, the interstitial cadence, the tips and the free gift
-    // are decided here once the adverts are in.
-
-    const bool itemOffered = EndlessRun() || (StoryManager::instance && StoryManager::instance->levelCompleted);
-    if (itemOffered) {
-        willShowItem = CheckForCoinGift() || (coins >= ItemOfferBalance && gameOverCount % 2 == 0) ||
-                       (coins < ItemOfferBalance && gameOverCount % 4 == 0);
-    }
-    // A failed belt exam offers its retry here once the adverts are in.
-
-    ++gameOverCount;
-    if (SaveLoadManager::instance) {
-        SaveLoadManager::instance->playerData.gameoverCount = gameOverCount;
-        SaveLoadManager::instance->SavePlayerData();
-    }
-}
-
 void MonetizationManager::Update() {
     UpdateCoins(engine::Time::CurrentTimeExact(), engine::Time::DeltaTime());
     if (SceneManager::instance && SceneManager::instance->currentState == SceneManager::State::gameOver) UpdateGameOverScreen();
 }
 
-// --- the game-over screen ---------------------------------------------------------------------
-
-void MonetizationManager::UpdateGameOverScreen() {
-    const float now = engine::Time::UnscaledTime();
-    if (lastGiftCheckTime < 0.0f || now - lastGiftCheckTime >= 1.0f) {
-        lastGiftCheckTime = now;
-        CheckForCoinGift();
-    }
-    // The offer waits while the item menu or a gift is on screen.
-    SetShown(itemObject, willShowItem && !ItemManager::ScreensOpen());
-}
+// --- the item for coins ----------------------------------------------------------------------
 
 bool MonetizationManager::CheckForCoinGift() {
     const bool completedStory = StoryManager::instance && StoryManager::instance->levelCompleted;
@@ -87,46 +54,6 @@ bool MonetizationManager::CheckForCoinGift() {
     SetShown(coinClaim, ready);
     if (coinNotReady) SetShown(&coinNotReady->Object(), !ready);
     return ready;
-}
-
-void MonetizationManager::OnClaimWithCoinPressed() {
-    SceneManager* scene = SceneManager::instance;
-    if ((scene && scene->gettingItem) || !CheckForCoinGift()) return;
-    ItemManager* items = ItemManager::instance;
-    if (!items) {
-        // Nothing to hand out: keep the coins.
-        engine::Log::Warning("[MonetizationManager] no item manager; the item for coins is not sold");
-        return;
-    }
-    if (scene && scene->menu && scene->menu->HasState("closeGameOver")) scene->menu->Play("closeGameOver");
-    StatManager::Add(StatManager::CoinsSpent, CoinItemPrice);
-    StatManager::Save();
-    GetCoins(-CoinItemPrice, false);
-    if (AnalyticsManager::instance) AnalyticsManager::instance->CoinsSpent(CoinItemPrice, "item", "random_item");
-    SaveCoins();
-
-    PlayerSaveData* record = SaveLoadManager::instance ? &SaveLoadManager::instance->playerData : nullptr;
-    // The first three items bought are fixed; every later one is drawn.
-    static constexpr struct {
-        int type;
-        const char* id;
-    } fixedItems[] = {{2, "viking"}, {1, "sword1h0"}, {1, "dagger2"}};
-    if (gotItemCount >= 0 && gotItemCount < 3) {
-        const auto& item = fixedItems[gotItemCount];
-        ++gotItemCount;
-        if (record) record->gotItemCount = gotItemCount;
-        items->GotItem(item.type, item.id, false);
-    } else {
-        items->GotItem();
-    }
-    if (SaveLoadManager::instance) SaveLoadManager::instance->SavePlayerData();
-}
-
-bool MonetizationManager::IsRewardedAdReady() const { return rewardedAdLoaded; }
-
-void MonetizationManager::ShowRewardedAd() {
-    engine::Log::Info("[MonetizationManager] no advert service yet; the rewarded advert ends unwatched");
-    if (rewardedVideoType == 2 && MenuManager::instance) MenuManager::instance->OnAdComplete(false);
 }
 
 } // namespace Korvan

@@ -1,0 +1,34 @@
+#pragma once
+// The game-over screen's tips: nine, shown one at a time in a fixed rotation that survives
+// restarts (the index of the next tip is kept in the player record).
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace Korvan {
+
+class GameOverTipManager : public engine::Component {
+public:
+    static inline GameOverTipManager* instance = nullptr;
+    static constexpr int TipCount = 9;
+
+    std::array<std::string, TipCount> tips;
+    int lastTipIndex = 0; // the tip shown next
+
+    // The next tip of the rotation; after the last one it starts again at the first.
+    std::string GetNextTip();
+    // Copies the rotation's position into the player record; the caller saves the record.
+    void Save();
+    // Reads the tips of the chosen language (the scene start does it; a reload reads them anew).
+    void LoadTips();
+
+protected:
+    void Awake() override { instance = this; }
+    void Start() override;
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+} // namespace Korvan
