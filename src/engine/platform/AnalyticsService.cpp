@@ -101,6 +101,8 @@ void AnalyticsService::Design(std::string_view id, std::optional<double> value) 
     Emit(std::move(event));
 }
 
+void AnalyticsService::Link(std::string_view url) { Emit({{"kind", "link"}, {"url", url}}); }
+
 void AnalyticsService::ProgressionEvent(Progression status, std::string_view name1, std::string_view name2,
                                         std::optional<int> score) {
     nlohmann::json names = nlohmann::json::array({name1});

@@ -11,6 +11,7 @@
 //                "interstitial"), network, placement
 //   resource     flow ("source", "sink"), currency, amount, itemType, itemId
 //   dimension    slot ("custom01"), value (one of the declared values)
+//   link         url (a store or web link the game sent the player to; see StoreOpener)
 //
 // The log is rotated to "<name>.1" when it passes RotateBytes, so at most two files exist. A
 // line is written with one write call; a short write is cut back, so no event is ever half on
@@ -54,6 +55,7 @@ public:
     void ProgressionEvent(Progression status, std::string_view name1, std::string_view name2 = {},
                           std::optional<int> score = std::nullopt);
     void AdvertEvent(AdAction action, AdType type, std::string_view network, std::string_view placement);
+    void Link(std::string_view url);
     void Resource(Flow flow, std::string_view currency, int amount, std::string_view itemType,
                   std::string_view itemId);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one way a store link (market://details?id=...) or web address leaves the game. Every link
-// is recorded (kept in memory, logged, and passed to `onRecorded`, where the game's analytics
-// log takes it). In a window the player is asked first; only after "Open" is the address handed
+// is recorded (kept in memory, logged, and passed to `onRecorded`: the engine writes it into
+// the analytics log). In a window the player is asked first; only after "Open" is the address handed
 // to the desktop's URL opener (xdg-open, started directly with the address as its one argument,
 // never through a shell). Headless, links are only recorded.
 #include <functional>

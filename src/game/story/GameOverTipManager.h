@@ -4,14 +4,12 @@
 #include <array>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 
 namespace Korvan {
 
-class GameOverTipManager : public engine::Component {
-public:
-    static inline GameOverTipManager* instance = nullptr;
-    static constexpr int TipCount = 9;
+class GameOverTipManager : public engine::Singleton<GameOverTipManager> {
+public:    static constexpr int TipCount = 9;
 
     std::array<std::string, TipCount> tips;
     int lastTipIndex = 0; // the tip shown next
@@ -24,11 +22,7 @@ public:
     void LoadTips();
 
 protected:
-    void Awake() override { instance = this; }
     void Start() override;
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 };
 
 } // namespace Korvan
