@@ -8,6 +8,7 @@
 #include "game/scoring/EndlessManager.h"
 #include "game/items/StatManager.h"
 #include "game/story/StoryManager.h"
+#include "game/services/MonetizationManager.h"
 #include "testing/FightFixture.h"
 #include "game/items/ItemManager.h"
 
@@ -130,6 +131,8 @@ TEST_F(FightTest, PlayAgainFromGameOverPlaysTheRestartAnimation) {
 
 TEST_F(FightTest, TheKillingStrikeEndsTheRunThroughItsAnimationEvents) {
     StartQuietRun();
+    // No revive offer (it would freeze the strike): adverts off.
+    Korvan::MonetizationManager::instance->adsDisabled = true;
     Place(1, 0.3f, 0.0f);
     h->Step();
     EXPECT_FALSE(Scene().gameStarted); // cleared by the killing strike itself

@@ -27,6 +27,8 @@ using Korvan::LanguageManager;
 TEST(GameSceneItemsTest, WornWonAndChosenComeBackAfterARestart) {
     Korvan::SetAutoPlay(true);
     rrtest::Harness h(7);
+    // No revive offer (its countdown holds the run), so the first run ends within the minute.
+    h.GetSettings().Set("advertsDisabled", "true");
     h.Boot();
     h.Step();
     ASSERT_NE(ItemManager::instance, nullptr);

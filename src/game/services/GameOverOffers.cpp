@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
-#include "engine/platform/WallClock.h"
+#include "engine/core/WallClock.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -70,7 +70,7 @@ constexpr std::int64_t SecondsPerDay = 86400;
 // --- dates ------------------------------------------------------------------------------------
 
 std::int64_t MonetizationManager::LocalNow() {
-    const std::time_t now = system_clock::to_time_t(engine::WallClock::Now());
+    const std::time_t now = engine::WallClock::Now();
     std::tm local{};
     localtime_r(&now, &local);
     const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},

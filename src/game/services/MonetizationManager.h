@@ -154,13 +154,6 @@ public:
     static std::int64_t ReadGiftTime(const std::string& saved, std::int64_t now);
     static std::string FormatGiftTime(std::int64_t localSeconds);
 
-    // Rewarded adverts: the placement in progress (0 coins, 1 belt retry, 2 revive). Until the
-    // advert service lands, `rewardedAdLoaded` stands for a loaded advert and ShowRewardedAd
-    // ends at once, unwatched.
-    int rewardedVideoType = 0;
-    bool rewardedAdLoaded = false;
-    void ShowRewardedAd();
-
 protected:
     void Start() override;
     void OnEnable() override;

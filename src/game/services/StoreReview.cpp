@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/ReviewService.h"
-#include "engine/platform/WallClock.h"
+#include "engine/core/WallClock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -36,8 +36,7 @@ engine::Routine LaunchWhenReady(std::shared_ptr<const engine::ReviewService::Tas
 } // namespace
 
 std::int64_t StoreReview::UtcNowTicks() {
-    const auto since = engine::WallClock::Now().time_since_epoch();
-    return UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    return UnixEpochTicks + static_cast<std::int64_t>(engine::WallClock::Now()) * TicksPerSecond;
 }
 
 bool StoreReview::TryRequest(engine::Component& host) {
