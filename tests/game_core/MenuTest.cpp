@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/AdvertService.h"
 #include "game/core/InputManager.h"
 #include "game/core/MenuItemPanel.h"
 #include "game/core/MenuManager.h"
@@ -172,7 +173,7 @@ TEST_F(MenuTest, ThePauseButtonShowsOnlyDuringARun) {
 
 TEST_F(MenuTest, TheReviveOfferCountsDownFiveToOneAndClosesAtSixSeconds) {
     BootAndStart();
-    Coins().rewardedAdLoaded = true;
+    ASSERT_TRUE(Coins().IsRewardedAdReady());
     ASSERT_TRUE(StrikeStarts());
     ASSERT_TRUE(Menu().resTimerActive);
     EXPECT_TRUE(Menu().ressedOnce);
@@ -196,7 +197,7 @@ TEST_F(MenuTest, TheReviveOfferCountsDownFiveToOneAndClosesAtSixSeconds) {
 
 TEST_F(MenuTest, OneOfferPerRunAndANewRunOffersAgain) {
     BootAndStart();
-    Coins().rewardedAdLoaded = true;
+    ASSERT_TRUE(Coins().IsRewardedAdReady());
     ASSERT_TRUE(StrikeStarts());
     ASSERT_TRUE(Menu().resTimerActive);
     Menu().OnAdComplete(true); // watched: revived
@@ -227,16 +228,18 @@ TEST_F(MenuTest, OneOfferPerRunAndANewRunOffersAgain) {
 
 TEST_F(MenuTest, NoOfferWithoutAReadyAdvertOrWithAdvertsOff) {
     BootAndStart();
+    h->GetEngine().Adverts().Discard(engine::AdvertFormat::rewarded);
+    ASSERT_FALSE(Coins().IsRewardedAdReady());
     ASSERT_TRUE(StrikeStarts());
     EXPECT_FALSE(Menu().resTimerActive);
     EXPECT_FALSE(Menu().ressedOnce);
 
     h->Advance(2.0f);
-    Coins().rewardedAdLoaded = true;
     Coins().adsDisabled = true;
     Scene().StartGame();
     Npcs().paused = true;
     h->Advance(0.6f);
+    ASSERT_TRUE(Coins().IsRewardedAdReady()); // the next run loads one again
     ASSERT_TRUE(h->ClearEnemies());
     ASSERT_TRUE(StrikeStarts());
     EXPECT_FALSE(Menu().resTimerActive);
@@ -244,9 +247,9 @@ TEST_F(MenuTest, NoOfferWithoutAReadyAdvertOrWithAdvertsOff) {
 
 TEST_F(MenuTest, WatchingWithoutAReadyAdvertClosesTheOffer) {
     BootAndStart();
-    Coins().rewardedAdLoaded = true;
+    ASSERT_TRUE(Coins().IsRewardedAdReady());
     ASSERT_TRUE(StrikeStarts());
-    Coins().rewardedAdLoaded = false;
+    h->GetEngine().Adverts().Discard(engine::AdvertFormat::rewarded);
     Menu().WatchAdToResurrectPressed();
     EXPECT_FALSE(Menu().resTimerActive);
     EXPECT_FALSE(Shown(Menu().watchAdToResPopup));

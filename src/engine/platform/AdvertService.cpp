@@ -100,6 +100,8 @@ void AdvertService::Load(AdvertFormat format) {
 
 bool AdvertService::IsLoaded(AdvertFormat format) const { return slots[Index(format)].state == SlotState::loaded; }
 
+void AdvertService::Discard(AdvertFormat format) { slots[Index(format)].state = SlotState::empty; }
+
 void AdvertService::Show(AdvertFormat format) {
     Slot& slot = slots[Index(format)];
     auto fail = [this, format](std::string error) {

@@ -111,6 +111,9 @@ public:
     // A load while one is loading or loaded does nothing; before initialisation it fails.
     void Load(AdvertFormat format);
     bool IsLoaded(AdvertFormat format) const;
+    // Drops the loaded (or loading) advert of the format unused, as a network lets an old one
+    // expire; no event fires, and the next Load fetches a new one.
+    void Discard(AdvertFormat format);
     // Shows the loaded advert of the format (it is used up); without one, open failed.
     void Show(AdvertFormat format);
     AdvertEvents& Events(AdvertFormat format) { return slots[Index(format)].events; }

@@ -143,7 +143,15 @@ void MonetizationManager::OnAdvertsInitialized(bool success, const std::string& 
 }
 
 void MonetizationManager::LoadAdvert(bool rewarded) {
-    if (engine::AdvertService* ads = Adverts()) ads->Load(rewarded ? AdvertFormat::rewarded : AdvertFormat::interstitial);
+    // Before (or after a failed) initialisation every load fails at once; asking again would
+    // only spin.
+    engine::AdvertService* ads = Adverts();
+    if (ads && ads->IsInitialized()) ads->Load(rewarded ? AdvertFormat::rewarded : AdvertFormat::interstitial);
+}
+
+void MonetizationManager::KeepAdvertsLoaded() {
+    LoadAdvert(false);
+    LoadAdvert(true);
 }
 
 void MonetizationManager::ShowLoading(bool shown) {

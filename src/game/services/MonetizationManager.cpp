@@ -36,7 +36,11 @@ void MonetizationManager::Start() {
 
 // --- runs -------------------------------------------------------------------------------------
 
-void MonetizationManager::OnGameStart() { OnRunStartCoins(); }
+void MonetizationManager::OnGameStart() {
+    OnRunStartCoins();
+    // One of each format stays loaded, even after the network let one expire.
+    KeepAdvertsLoaded();
+}
 
 void MonetizationManager::Update() {
     UpdateCoins(engine::Time::CurrentTimeExact(), engine::Time::DeltaTime());

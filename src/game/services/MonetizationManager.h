@@ -180,6 +180,8 @@ private:
     void EndReviveWithoutReward();
     void ShowLoading(bool shown);
     void LoadAdvert(bool rewarded);
+    // Loads whichever format is neither loaded nor loading.
+    void KeepAdvertsLoaded();
     engine::AdvertService* Adverts() const;
 
     // Game-over offers.
