@@ -149,11 +149,15 @@ void AdvertService::OverlayGone(std::uint64_t showId) {
 
 void AdvertService::Tick(Scene* scene) {
     const double now = Time::RealtimeExact();
-    // One at a time, earliest first: a handler may queue more or call back in.
+    // One at a time, earliest first: a handler may queue more or call back in. What a handler
+    // queues waits for the next frame, so a handler that answers a failure with a new load
+    // (which fails at once) cannot spin inside one frame.
+    const std::uint64_t queuedBefore = nextOrder;
     for (;;) {
         auto due = pending.end();
         for (auto it = pending.begin(); it != pending.end(); ++it)
-            if (it->due <= now && (due == pending.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
+            if (it->order < queuedBefore && it->due <= now &&
+                (due == pending.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
                 due = it;
         if (due == pending.end()) break;
         std::function<void()> fire = std::move(due->fire);

@@ -76,7 +76,8 @@ void BotDriver::Update() {
     // An advert on screen is watched to its end and then closed, as a player would.
     engine::AdvertService& adverts = GetEngine().Adverts();
     if (adverts.Showing()) {
-        if (adverts.SecondsLeft() <= 0.0) adverts.Close();
+        // In a window the bot is the viewer; headless the service's own viewer ends it.
+        if (!adverts.GetConfig().automaticViewer && adverts.SecondsLeft() <= 0.0) adverts.Close();
         menuSince = -1.0;
         return;
     }
