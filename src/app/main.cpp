@@ -20,6 +20,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LaunchOptions.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "LogFilter.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     }
 
     app::DisableDebugLogsInRelease();
+    // A terminal's Ctrl+C or a system shutdown ends the frame loop and saves like a window close.
+    engine::QuitSignal::Install();
 
     std::unique_ptr<engine::InputReplay> replay;
     if (!options.replayFile.empty()) {

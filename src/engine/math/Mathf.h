@@ -1,6 +1,7 @@
 #pragma once
 // Small numeric helpers with the semantics game code expects from its engine.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine::Mathf {
@@ -44,5 +45,12 @@ inline float DeltaAngle(float current, float target) {
 inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 constexpr float EaseOutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 constexpr float EaseInOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f; }
+
+// Adds without wrapping: a sum past the int range stays at its end (coins, statistics).
+constexpr int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
 
 } // namespace engine::Mathf

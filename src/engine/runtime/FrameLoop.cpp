@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/QuitSignal.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -27,7 +28,7 @@ RunSummary FrameLoop::RunHeadless(Engine& engine, double seconds, float frameTim
     const auto start = Clock::now();
     // Count frames rather than summing floats so the frame count is exact.
     const long long frames = static_cast<long long>(seconds / frameTime + 0.5);
-    for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    for (long long i = 0; i < frames && !engine.QuitRequested() && !QuitSignal::Received(); ++i) {
         engine.Step(frameTime);
         ++summary.frames;
     }
@@ -45,7 +46,7 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
     bool paused = false;
     bool textInput = true;
     Clock::time_point nextFrame{};
-    while (!engine.QuitRequested()) {
+    while (!engine.QuitRequested() && !QuitSignal::Received()) {
         const Window::Events events = window.PollEvents();
         if (events.quitRequested) break;
         if (events.pauseChanged) {

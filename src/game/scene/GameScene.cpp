@@ -42,6 +42,7 @@
 #include "game/localization/LanguageManager.h"
 #include "game/missions/MissionManager.h"
 #include "game/online/LeaderboardsManager.h"
+#include "game/persistence/ProgressCheckpoint.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "engine/render/CameraRig.h"
 #include "game/scene/GameOverUi.h"
@@ -223,6 +224,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     }
     refs.npcManager = managers.AddComponent<NpcManager>();
     managers.AddComponent<WorldOriginKeeper>();
+    managers.AddComponent<ProgressCheckpoint>();
 }
 
 void BuildCamera(engine::Scene& scene, Refs& refs) {
