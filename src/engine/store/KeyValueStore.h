@@ -39,6 +39,10 @@ public:
     // Every key present, in ascending byte order.
     virtual std::vector<std::string> Keys() const = 0;
 
+    // True when the durable copy holds a row under this key that could not be read (so HasKey
+    // is false), until the key is written or deleted. Tells "never stored" from "damaged".
+    virtual bool IsUnreadable(std::string_view /*key*/) const { return false; }
+
 protected:
     KeyValueStore() = default;
     KeyValueStore(const KeyValueStore&) = default;

@@ -178,6 +178,8 @@ struct SqliteStore::Impl {
     SqliteStatement eraseAll;
 
     ValueTable values;
+    // Keys whose rows were skipped at load, until written or deleted.
+    std::set<std::string, std::less<>> unreadable;
     // Changes not yet on disk, applied after `eraseAllPending`. An empty optional is a delete.
     std::map<std::string, std::optional<StoredValue>, std::less<>> pending;
     bool eraseAllPending = false;
@@ -278,6 +280,7 @@ ConnectResult SqliteStore::Impl::Load() {
     rc = rows.Prepare(db, "SELECT key, kind, value FROM prefs");
     if (rc != SQLITE_OK) return Failure(db, rc, "reading the table");
     ValueTable read;
+    std::set<std::string, std::less<>> skipped;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         const int keyType = rows.ColumnType(0);
         if (keyType != SQLITE_TEXT && keyType != SQLITE_BLOB) {
@@ -289,16 +292,19 @@ ConnectResult SqliteStore::Impl::Load() {
         std::optional<StoredValue> value = ReadValue(rows, why);
         if (!value) {
             Log::Warning("[Store] ignoring key \"" + key + "\" in " + file.string() + ": " + why);
+            skipped.insert(key);
             continue;
         }
         read.Set(key, std::move(*value));
     }
     if (rc != SQLITE_DONE) return Failure(db, rc, "reading the table");
     values = std::move(read);
+    unreadable = std::move(skipped);
     return {};
 }
 
 void SqliteStore::Impl::Record(std::string_view key, std::optional<StoredValue> change) {
+    if (const auto skipped = unreadable.find(key); skipped != unreadable.end()) unreadable.erase(skipped);
     const auto it = pending.find(key);
     if (it != pending.end())
         it->second = std::move(change);
@@ -427,6 +433,7 @@ void SqliteStore::DeleteKey(std::string_view key) {
 void SqliteStore::DeleteAll() {
     impl->values.Clear();
     impl->pending.clear();
+    impl->unreadable.clear();
     impl->eraseAllPending = true;
 }
 
@@ -454,6 +461,8 @@ void SqliteStore::Flush() {
 bool SqliteStore::HasPendingChanges() const { return impl->eraseAllPending || !impl->pending.empty(); }
 
 std::vector<std::string> SqliteStore::Keys() const { return impl->values.Keys(); }
+
+bool SqliteStore::IsUnreadable(std::string_view key) const { return impl->unreadable.count(key) > 0; }
 
 bool SqliteStore::IsPersistent() const { return impl->persistent; }
 

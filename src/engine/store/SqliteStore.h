@@ -57,6 +57,7 @@ public:
     bool HasPendingChanges() const override;
 
     std::vector<std::string> Keys() const override;
+    bool IsUnreadable(std::string_view key) const override;
 
     // False when the file could not be opened and changes only live in memory.
     bool IsPersistent() const;

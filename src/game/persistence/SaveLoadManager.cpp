@@ -24,6 +24,14 @@ engine::KeyValueStore& SaveLoadManager::Store() const { return GetEngine().Store
 
 void SaveLoadManager::ResetOutdatedSave(engine::KeyValueStore& store) {
     if (store.GetString(ResetStringKey, "") == resetString) return;
+    // A marker row that cannot be read says nothing about the save's age: wiping on it would
+    // throw away a whole player's progress over one damaged row.
+    if (!store.HasKey(ResetStringKey) && store.IsUnreadable(ResetStringKey)) {
+        engine::Log::Error(std::string("[SaveLoadManager] the stored ") + ResetStringKey +
+                           " cannot be read; kept the saved data and wrote the marker again");
+        store.SetString(ResetStringKey, resetString);
+        return;
+    }
     store.DeleteAll();
     store.SetString(ResetStringKey, resetString);
 }
