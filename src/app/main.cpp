@@ -29,6 +29,7 @@
 #include "game/core/RunSummary.h"
 #include "game/items/ItemManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/TidewalkerPromo.h"
 #include "game/scene/GameScene.h"
 
 namespace {
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     engine::Engine engine({.headless = offscreenOnly, .seed = seed, .serviceFolder = dataFolder}, *store, settings);
     engine.Analytics().SetUserId(engine::Device::UniqueIdentifier());
     Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
+    Korvan::TidewalkerPromo::CountLaunch(*store);
     // Recorded and replayed runs step by the fixed frame time in the window too.
     const float fixedStep = (recorder || replay) ? engine::FrameLoop::HeadlessFrameTime : 0.0f;
     int status = 0;

@@ -6,6 +6,7 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/scene/GameScene.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/TidewalkerPromo.h"
 
 namespace rrtest {
 
@@ -14,6 +15,7 @@ void Harness::Boot() { EngineHarness::Boot(Korvan::BuildGameScene); }
 void Harness::BeforeScene(engine::Engine& booting) {
     // As the application does before its first scene.
     Korvan::AnalyticsManager::StartAnalytics(Store(), booting.Analytics(), true);
+    Korvan::TidewalkerPromo::CountLaunch(Store());
 }
 
 void Harness::SetLanguage(const std::string& language) {

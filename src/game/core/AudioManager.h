@@ -22,6 +22,7 @@ public:
     void StartFatalitySound() {}
     void EndFatalitySound() {}
     void ThunderSound() {}
+    void TapSound() {}
     void OnGameStart();
     void OnGameOver();
 };

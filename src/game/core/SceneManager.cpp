@@ -92,7 +92,7 @@ void SceneManager::Start() {
     SetStartBeltState();
     if (AnalyticsManager::instance) AnalyticsManager::instance->LoadingDone();
     AppUpdater::Begin(GetScene());
-    TidewalkerPromo::Begin();
+    TidewalkerPromo::Begin(GetScene());
 }
 
 void SceneManager::JustStart() {
