@@ -2,7 +2,7 @@
 // per second, the switches, the gong rule, and the cues that pick their event.
 #include <gtest/gtest.h>
 
-#include "FightFixture.h"
+#include "testing/FightFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "game/core/AudioManager.h"
@@ -70,7 +70,7 @@ TEST_F(AudioCueTest, TheSoundSwitchMutesEveryCueAndTheRainButNotTheMusic) {
     EXPECT_FLOAT_EQ(Rain(), 0.5f); // the rain follows the music level
     Scene().StartGame();
     h->Step();
-    Audio().soundToggle->isOn = false;
+    Audio().soundToggle->OnToggle();
     h->Advance(2.5f);
     Played().Forget();
     Audio().HitSound(true, false, false);
@@ -85,7 +85,7 @@ TEST_F(AudioCueTest, TheSoundSwitchMutesEveryCueAndTheRainButNotTheMusic) {
     EXPECT_FLOAT_EQ(Rain(), 0.0f);
     EXPECT_GT(Music(), 0.9f);
 
-    Audio().soundToggle->isOn = true;
+    Audio().soundToggle->OnToggle();
     h->Step();
     EXPECT_GT(Rain(), 0.9f); // back at once, at the level it kept moving to
     SetRaining(false);
@@ -96,13 +96,13 @@ TEST_F(AudioCueTest, TheSoundSwitchMutesEveryCueAndTheRainButNotTheMusic) {
 TEST_F(AudioCueTest, TheMusicSwitchZeroesTheMusicEveryFrameAndRestoresItsLevelAtOnce) {
     BootReturning();
     h->Advance(1.0f);
-    Audio().musicToggle->isOn = false;
+    Audio().musicToggle->OnToggle();
     for (int i = 0; i < 30; ++i) {
         h->Step();
         ASSERT_EQ(Music(), 0.0f);
     }
     h->Advance(1.0f);
-    Audio().musicToggle->isOn = true;
+    Audio().musicToggle->OnToggle();
     h->Step();
     EXPECT_FLOAT_EQ(Music(), 0.5f);
     // The cues are the sound switch's business.
@@ -132,6 +132,7 @@ TEST_F(AudioCueTest, TheFirstRunAfterTheFirstLaunchStartsWithoutAGongAndEveryOth
 
 TEST_F(AudioCueTest, TheWelcomeIgnoresTheSoundSwitch) {
     h = std::make_unique<rrtest::Harness>();
+    h->SetPlayerRecord(R"({"firstStart":true})"); // a first launch on a store that already holds the switch
     h->Store().SetInt(Korvan::MenuManager::SoundToggleKey, 0);
     h->Boot();
     h->Step(2);

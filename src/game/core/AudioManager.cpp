@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/runtime/Engine.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/core/MenuToggle.h"
 #include "game/core/SceneManager.h"
 #include "game/scenery/WeatherManager.h"
@@ -11,7 +12,6 @@
 namespace Korvan {
 namespace {
 
-bool SwitchOn(const MenuToggle* toggle) { return toggle == nullptr || toggle->isOn; }
 
 float StepTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -19,6 +19,15 @@ float StepTowards(float current, float target, float maxDelta) {
 }
 
 } // namespace
+
+bool AudioManager::SwitchOn(const MenuToggle* toggle) const {
+    if (!toggle) return true;
+    if (toggle->HasStarted()) return toggle->isOn;
+    // A switch on a page that was never shown has not read the store yet; the stored state is
+    // its state (every flip is stored at once).
+    const int stored = GetEngine().Store().GetInt(toggle->storageKey, -1);
+    return stored == 1 || (stored != 0 && toggle->startingState);
+}
 
 void AudioManager::Awake() {
     // Once per process: a scene reload finds the bank loaded and keeps its instances.

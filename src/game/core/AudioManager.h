@@ -66,6 +66,7 @@ protected:
     void Update() override;
 
 private:
+    bool SwitchOn(const MenuToggle* toggle) const;
     void PlayCue(const std::string& eventName);
     static bool RunGoing();
 };
