@@ -10,6 +10,7 @@
 #include "game/core/MenuToggle.h"
 #include "game/localization/LanguageManager.h"
 #include "game/scenery/WeatherManager.h"
+#include "game/services/MonetizationManager.h"
 
 namespace fighttest {
 namespace {
@@ -205,6 +206,8 @@ TEST_F(AudioCueTest, ALanguageReloadNeitherRestartsNorDoublesTheMusicAndKeepsIts
 
 TEST_F(AudioCueTest, AKillingStrikePlaysItsStartThenItsFinalBlowThenTheGong) {
     StartQuietRun();
+    // No revive offer (it would freeze the strike): adverts off.
+    Korvan::MonetizationManager::instance->adsDisabled = true;
     Played().Forget();
     Place(1, 0.3f, 0.0f);
     h->Step();
