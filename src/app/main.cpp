@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
             } else {
                 double seconds = options.seconds;
                 if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(fixedStep);
+                // Sound only with a window: headless runs and screenshots stay on the silent backend.
+                engine.Audio().OpenDevice();
                 engine::FrameLoop::RunWindowed(engine, *window, seconds, fixedStep);
             }
         }

@@ -38,6 +38,8 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed; }
+    // Start has run.
+    bool HasStarted() const { return started; }
 
     // Calls one of this component's own methods after delay seconds of scaled time.
     template <class T>

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/AudioManager.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/PictureScale.h"
@@ -520,6 +521,10 @@ void ItemManager::ShowGiftPanel() {
 }
 
 void ItemManager::Caught() {
+    if (AudioManager::instance) {
+        if (isLastItemBelt) AudioManager::instance->GotItemBeltSound();
+        else AudioManager::instance->GotItemItemSound();
+    }
     ShowGiftPanel();
     SetShown(droppingItem, false);
     EquipCurrentWeapon(true);
@@ -527,6 +532,7 @@ void ItemManager::Caught() {
 }
 
 void ItemManager::GotCoin(int amount) {
+    if (AudioManager::instance) AudioManager::instance->GotItemCoinSound();
     endStory = false;
     if (SceneManager::instance) SceneManager::instance->gettingItem = true;
     SetShown(coinRenderer, true);

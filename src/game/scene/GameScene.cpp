@@ -51,6 +51,7 @@
 #include "game/scene/LeaderboardUi.h"
 #include "game/scene/SceneArt.h"
 #include "game/scene/SceneBehaviours.h"
+#include "game/scene/SceneSounds.h"
 #include "game/scene/SceneryScene.h"
 #include "game/scene/ScoringUi.h"
 #include "game/scene/StoryUi.h"
@@ -192,6 +193,7 @@ struct Refs {
     SceneManager* sceneManager = nullptr;
     NpcManager* npcManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
+    AudioManager* audioManager = nullptr;
     BotDriver* botDriver = nullptr;
     SceneObject* cameraRig = nullptr;
     SceneObject* mainCamera = nullptr;
@@ -210,7 +212,8 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     refs.tutorialManager = managers.AddComponent<TutorialManager>();
     managers.AddComponent<StoryManager>();
     managers.AddComponent<EndlessManager>();
-    managers.AddComponent<AudioManager>();
+    refs.audioManager = managers.AddComponent<AudioManager>();
+    ChooseSoundEvents(*refs.audioManager);
     auto* monetization = managers.AddComponent<MonetizationManager>();
     if (const engine::Engine* engine = scene.GetEngine())
         monetization->adsDisabled = engine->GetSettings().GetBool("advertsDisabled", false);

@@ -1,0 +1,212 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// Gains ramp over this long at most: fast enough to follow the game, slow enough not to click.
+constexpr float RampSeconds = 0.03f;
+
+// Runs on the mixer thread for an instance's channel: replaces the silence in `stream` (S16
+// stereo) with the instance's layers at their gains.
+void MixInstance(int /*channel*/, void* stream, int length, void* data) {
+    auto& mix = *static_cast<SdlMixerBackend::InstanceMix*>(data);
+    auto* out = static_cast<Sint16*>(stream);
+    const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(Sint16));
+    const std::size_t layers = mix.layers.size();
+    float targets[16];
+    for (std::size_t l = 0; l < layers && l < 16; ++l) targets[l] = mix.targets[l].load(std::memory_order_relaxed);
+    for (std::size_t f = 0; f < frames; ++f) {
+        float left = 0.0f, right = 0.0f;
+        if (mix.position < mix.frames) {
+            for (std::size_t l = 0; l < layers && l < 16; ++l) {
+                float& gain = mix.current[l];
+                if (gain != targets[l]) {
+                    const float delta = targets[l] - gain;
+                    gain = std::fabs(delta) <= mix.step ? targets[l] : gain + (delta > 0 ? mix.step : -mix.step);
+                }
+                const SdlMixerBackend::Pcm& pcm = *mix.layers[l];
+                if (gain == 0.0f || mix.position * 2 + 1 >= pcm.size()) continue;
+                left += static_cast<float>(pcm[mix.position * 2]) * gain;
+                right += static_cast<float>(pcm[mix.position * 2 + 1]) * gain;
+            }
+            if (++mix.position == mix.frames && mix.loop) mix.position = 0;
+        }
+        out[f * 2] = static_cast<Sint16>(std::clamp(left, -32768.0f, 32767.0f));
+        out[f * 2 + 1] = static_cast<Sint16>(std::clamp(right, -32768.0f, 32767.0f));
+    }
+}
+
+// Told by SDL's event queue when an output device goes away; we only ever open one.
+int WatchDeviceRemoval(void* data, SDL_Event* event) {
+    if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture)
+        static_cast<std::atomic<bool>*>(data)->store(true);
+    return 1;
+}
+
+} // namespace
+
+SdlMixerBackend::Chunk::~Chunk() {
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
+SdlMixerBackend::SdlMixerBackend() : silence(static_cast<std::size_t>(OutputRate) / 4 * 2, 0) {
+    silentChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence.data()), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
+}
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // No changes allowed: SDL converts to the device, and our samples are always S16 stereo.
+    if (Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(MixChannels);
+    Mix_ReserveChannels(ReservedChannels);
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    SDL_AddEventWatch(WatchDeviceRemoval, &backend->lost);
+    return backend;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    SDL_DelEventWatch(WatchDeviceRemoval, &lost);
+    Clear(); // channels stop and chunks are freed while the mixer is still open
+    if (silentChunk) Mix_FreeChunk(silentChunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<const SdlMixerBackend::Pcm> SdlMixerBackend::Convert(const std::vector<float>& stereo, int sampleRate) const {
+    auto pcm = std::make_shared<Pcm>();
+    if (stereo.empty()) return pcm;
+    std::vector<float> resampled;
+    const std::vector<float>* source = &stereo;
+    if (sampleRate != OutputRate) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 2, sampleRate, AUDIO_F32SYS, 2, OutputRate) > 0) {
+            resampled.resize(stereo.size() * static_cast<std::size_t>(std::max(1, cvt.len_mult)) + 16);
+            std::memcpy(resampled.data(), stereo.data(), stereo.size() * sizeof(float));
+            cvt.buf = reinterpret_cast<Uint8*>(resampled.data());
+            cvt.len = static_cast<int>(stereo.size() * sizeof(float));
+            if (SDL_ConvertAudio(&cvt) == 0) {
+                resampled.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+                source = &resampled;
+            }
+        }
+    }
+    pcm->resize(source->size());
+    for (std::size_t i = 0; i < source->size(); ++i)
+        (*pcm)[i] = static_cast<std::int16_t>(std::lround(std::clamp((*source)[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
+}
+
+std::unique_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::MakeChunk(std::shared_ptr<const Pcm> pcm) const {
+    auto chunk = std::make_unique<Chunk>();
+    chunk->pcm = std::move(pcm);
+    if (!chunk->pcm->empty())
+        chunk->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(chunk->pcm->data())),
+                                         static_cast<Uint32>(chunk->pcm->size() * sizeof(std::int16_t)));
+    return chunk;
+}
+
+void SdlMixerBackend::Clear() {
+    for (Instance& instance : instances) Halt(instance);
+    instances.clear();
+    Mix_HaltChannel(-1);
+    events.clear();
+}
+
+void SdlMixerBackend::Load(int event, const EventDesc& /*description*/, std::shared_ptr<const RenderedSound> sound) {
+    if (event < 0 || !sound) return;
+    if (events.size() <= static_cast<std::size_t>(event)) events.resize(static_cast<std::size_t>(event) + 1);
+    LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
+    loaded.loop = sound->loop;
+    loaded.layers.clear();
+    if (sound->layers.size() == 1) {
+        loaded.layers.push_back(Convert(sound->layers[0].samples, sound->sampleRate));
+        loaded.oneShot = MakeChunk(loaded.layers[0]);
+    } else {
+        for (const RenderedLayer& layer : sound->layers) loaded.layers.push_back(Convert(layer.samples, sound->sampleRate));
+        loaded.oneShot = MakeChunk(Convert(sound->Mix({}), sound->sampleRate));
+    }
+    loaded.loaded = true;
+}
+
+bool SdlMixerBackend::IsLoaded(int event) const {
+    return event >= 0 && static_cast<std::size_t>(event) < events.size() && events[static_cast<std::size_t>(event)].loaded;
+}
+
+void SdlMixerBackend::PlayOneShot(int event) {
+    if (!IsLoaded(event)) return;
+    const LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
+    if (loaded.oneShot && loaded.oneShot->chunk) Mix_PlayChannel(-1, loaded.oneShot->chunk, 0);
+}
+
+int SdlMixerBackend::StartInstance(int event) {
+    if (!IsLoaded(event) || !silentChunk) return -1;
+    const LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
+    int channel = -1;
+    for (int c = 0; c < ReservedChannels && channel < 0; ++c) {
+        const bool taken = std::any_of(instances.begin(), instances.end(), [c](const Instance& i) { return i.channel == c; });
+        if (!taken) channel = c;
+    }
+    if (channel < 0) return -1;
+    Instance instance;
+    instance.channel = channel;
+    instance.mix = std::make_unique<InstanceMix>();
+    InstanceMix& mix = *instance.mix;
+    mix.layers = loaded.layers;
+    mix.targets = std::vector<std::atomic<float>>(mix.layers.size());
+    mix.current.assign(mix.layers.size(), 0.0f);
+    for (const auto& layer : mix.layers) mix.frames = std::max(mix.frames, layer->size() / 2);
+    mix.loop = loaded.loop;
+    mix.step = 1.0f / (RampSeconds * OutputRate);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    // The effect goes on before the channel plays, so not one pass of it is missed.
+    Mix_RegisterEffect(channel, MixInstance, nullptr, instance.mix.get());
+    Mix_PlayChannel(channel, silentChunk, -1);
+    if (paused) Mix_Pause(channel);
+    instances.push_back(std::move(instance));
+    return static_cast<int>(instances.size()) - 1;
+}
+
+void SdlMixerBackend::SetLayerGains(int handle, std::span<const float> layerGains) {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= instances.size()) return;
+    Instance& instance = instances[static_cast<std::size_t>(handle)];
+    if (!instance.mix) return;
+    for (std::size_t l = 0; l < instance.mix->targets.size() && l < layerGains.size(); ++l)
+        instance.mix->targets[l].store(layerGains[l], std::memory_order_relaxed);
+}
+
+void SdlMixerBackend::Halt(Instance& instance) {
+    if (instance.channel < 0) return;
+    // Both take the mixer's lock: once they return, the effect will not run again.
+    Mix_HaltChannel(instance.channel);
+    Mix_UnregisterAllEffects(instance.channel);
+    instance.channel = -1;
+    instance.mix.reset();
+}
+
+void SdlMixerBackend::StopInstance(int handle) {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= instances.size()) return;
+    Halt(instances[static_cast<std::size_t>(handle)]);
+}
+
+void SdlMixerBackend::SetPaused(bool isPaused) {
+    if (paused == isPaused) return;
+    paused = isPaused;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The sound device, through SDL2_mixer: it runs the audio thread, mixes channels, converts to
+// whatever the device wants, and pauses and resumes. We hand it rendered samples.
+//
+// One-shots play as chunks on free channels (none free: dropped). A long-lived instance takes
+// one reserved channel that loops a short silent chunk; the channel's effect writes the sum of
+// the instance's layers into it, each at its gain, from one shared position. So the layers stay
+// in step to the sample, and gains ramp per sample (a parameter change never clicks).
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    static constexpr int OutputRate = 44100;
+    static constexpr int MixChannels = 40;
+    static constexpr int ReservedChannels = 4;
+
+    // Opens the default output device; null and an explanation when there is none.
+    static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    const char* Name() const override { return "SDL_mixer"; }
+    bool WantsSamples() const override { return true; }
+    void Clear() override;
+    void Load(int event, const EventDesc& description, std::shared_ptr<const RenderedSound> sound) override;
+    bool IsLoaded(int event) const override;
+    void PlayOneShot(int event) override;
+    int StartInstance(int event) override;
+    void SetLayerGains(int handle, std::span<const float> gains) override;
+    void StopInstance(int handle) override;
+    void SetPaused(bool paused) override;
+    bool DeviceLost() const override { return lost.load(); }
+
+    // Samples at the output rate, S16 stereo interleaved.
+    using Pcm = std::vector<std::int16_t>;
+    // What an instance's channel effect reads; the mixer thread owns `position` and `current`.
+    struct InstanceMix {
+        std::vector<std::shared_ptr<const Pcm>> layers;
+        std::vector<std::atomic<float>> targets;
+        std::vector<float> current;
+        std::size_t frames = 0; // the longest layer
+        std::size_t position = 0;
+        bool loop = true;
+        float step = 0.0f; // largest gain change per frame
+    };
+
+private:
+    SdlMixerBackend();
+    // A chunk and the samples it points at.
+    struct Chunk {
+        std::shared_ptr<const Pcm> pcm;
+        Mix_Chunk* chunk = nullptr;
+        ~Chunk();
+    };
+    struct LoadedEvent {
+        bool loaded = false;
+        bool loop = false;
+        std::unique_ptr<Chunk> oneShot;             // every layer mixed at its default gain
+        std::vector<std::shared_ptr<const Pcm>> layers; // for instances
+    };
+    struct Instance {
+        int channel = -1;
+        std::unique_ptr<InstanceMix> mix;
+    };
+
+    std::shared_ptr<const Pcm> Convert(const std::vector<float>& stereo, int sampleRate) const;
+    std::unique_ptr<Chunk> MakeChunk(std::shared_ptr<const Pcm> pcm) const;
+    void Halt(Instance& instance);
+
+    std::vector<LoadedEvent> events;
+    std::vector<Instance> instances;
+    Pcm silence; // what instance channels loop under their effect
+    Mix_Chunk* silentChunk = nullptr;
+    std::atomic<bool> lost{false};
+    bool paused = false;
+};
+
+} // namespace engine
