@@ -64,10 +64,10 @@ public:
     bool Tinted() const { return tinted; }
     Color EffectiveColor() const { return tinted ? tintColor : color; }
 
-    // Event notifications only; subscribing works whether or not the component is enabled.
-    // Returns an id for UnsubscribeEvents.
-    int SubscribeEvents(EventHandler handler);
-    void UnsubscribeEvents(int id);
+    // Event notifications only, until the returned connection ends (an empty one before the
+    // figure is initialized); subscribing works whether or not the component is enabled.
+    //   events = figure->SubscribeEvents([this](TrackEntry&, const EventKey& e) { if (e.id == hit) Hit(); });
+    [[nodiscard]] Connection SubscribeEvents(EventHandler handler);
 
     // Scene world position and rotation (degrees about z) of a bone; the object's position when
     // the bone does not exist.

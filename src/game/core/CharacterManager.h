@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
 #include "game/core/SideQueue.h"
@@ -97,8 +98,8 @@ private:
     bool InStoryFight() const;
     bool MinibossHasNoHitsLeft() const;
 
-    std::uint64_t attackSubscription = 0;
-    int eventSubscription = 0;
+    engine::Connection attackConnection;
+    engine::Connection eventConnection;
 };
 
 const char* ToString(CharacterManager::State state);

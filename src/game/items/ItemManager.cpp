@@ -113,15 +113,13 @@ void ItemManager::OnDisable() { Unsubscribe(); }
 void ItemManager::OnDestroy() { Unsubscribe(); }
 
 void ItemManager::Subscribe() {
-    if (eventSubscription != 0 || !skeleton) return;
-    eventSubscription = skeleton->SubscribeEvents(
+    if (eventConnection.Connected() || !skeleton) return;
+    eventConnection = skeleton->SubscribeEvents(
         [this](engine::TrackEntry& entry, const engine::EventKey& event) { OnSkeletonEvent(entry, event); });
 }
 
 void ItemManager::Unsubscribe() {
-    if (eventSubscription == 0) return;
-    if (skeleton) skeleton->UnsubscribeEvents(eventSubscription);
-    eventSubscription = 0;
+    eventConnection.Disconnect();
 }
 
 void ItemManager::LoadCatalogue() {
@@ -507,7 +505,8 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
 }
 
 void ItemManager::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey& event) {
-    if (event.name == CatchEventName) Caught();
+    static const engine::EventId Catch = engine::EventId::Of(CatchEventName);
+    if (event.id == Catch) Caught();
 }
 
 void ItemManager::ShowGiftPanel() {
