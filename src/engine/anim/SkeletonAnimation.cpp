@@ -29,7 +29,7 @@ bool SkeletonAnimation::Initialize(std::string_view path) {
 }
 
 void SkeletonAnimation::Awake() {
-    if (!skeleton) Initialize(AnimationLibrary::Load(animationPath));
+    if (!skeleton && !animationPath.empty()) Initialize(AnimationLibrary::Load(animationPath));
 }
 
 void SkeletonAnimation::OnEnable() {

@@ -7,7 +7,7 @@
 // delivers its notifications and events, and poses the skeleton.
 //
 // Set animationPath before the scene awakes the component (or call Initialize) to choose the
-// library; the default is the fighters' library.
+// library; with none set the figure stays empty until Initialize.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ class SkeletonAnimation : public Drawable {
 public:
     using EventHandler = std::function<void(TrackEntry& entry, const EventKey& event)>;
 
-    std::string animationPath = "Animations/Fighter";
+    std::string animationPath; // a library path such as "Animations/Hero"
     // Multiplies every slot's colour (the figure's base colour, set in the scene).
     Color color = Color::White();
     int sortingOrder = 0;

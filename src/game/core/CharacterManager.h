@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Connection.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
@@ -44,7 +45,7 @@ public:
     int side = 1;
     int comboIndex = 0;
     SideQueue inputQueue;
-    Npc* markedNpc = nullptr;
+    engine::ComponentRef<Npc> markedNpc;
     bool willHit = false;
     double runStartTime = 0.0;
     engine::Vector2 runStartPlayerPos;

@@ -493,7 +493,7 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
 
     const bool noChampion = !SaveLoadManager::instance || SaveLoadManager::instance->playerData.nightSentinelData.empty() ||
                             SaveLoadManager::instance->playerData.nightSentinelData[0].empty();
-    if (level < 17 && !(level == 16 && noChampion)) {
+    if (level < Belts::EclipseLevel && !(level == Belts::BlackLevel && noChampion)) {
         SetText(youEarnedText, Text("youEarned"));
         SetText(gotBeltText, engine::TextFormat::Format(Text("colorBelt"), LevelToBeltString(colorIndex + 1)));
     } else {
