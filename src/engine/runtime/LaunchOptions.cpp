@@ -83,10 +83,12 @@ ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& args) {
                 return fail("--set needs KEY=VALUE");
             o.settingOverrides.push_back(text);
         } else if (arg == "--clock-start") {
-            double start = 0.0;
-            if (!value(text) || !ParseDouble(text, start) || start < 1.0)
-                return fail("--clock-start needs a Unix time in seconds");
-            o.clockStart = static_cast<long long>(start);
+            long long start = 0;
+            const bool read = value(text);
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), start);
+            if (!read || ec != std::errc() || ptr != text.data() + text.size() || start < 1)
+                return fail("--clock-start needs a Unix time in whole seconds");
+            o.clockStart = start;
         } else if (arg == "--record") {
             if (!value(o.recordFile)) return fail("--record needs a file name");
         } else if (arg == "--replay") {
