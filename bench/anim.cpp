@@ -66,8 +66,9 @@ void BM_AdvanceAndPose20(benchmark::State& bench) {
         fighters.back()->state.Update(0.05f * static_cast<float>(i)); // out of step with each other
     }
     int events = 0;
+    std::vector<engine::Connection> listeners;
     for (auto& f : fighters)
-        f->state.AddListener([&events](const AnimationNotification&) { ++events; });
+        listeners.push_back(f->state.Connect([&events](const AnimationNotification&) { ++events; }));
     for (auto _ : bench) {
         for (int i = 0; i < Figures; ++i) {
             Fighter& f = *fighters[static_cast<std::size_t>(i)];

@@ -27,6 +27,7 @@
 #include "LogFilter.h"
 #include "gallery/UiGallery.h"
 #include "game/core/AutoPlay.h"
+#include "game/core/GameSettings.h"
 #include "game/core/RunSummary.h"
 #include "game/items/ItemManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -60,15 +61,19 @@ struct ScratchFolder {
 
 } // namespace
 
+// Who the application is: its data folder and usage name, and its window title.
+constexpr const char* AppName = "ronin-rush";
+constexpr const char* AppTitle = "Ronin Rush: Night Sentinel";
+
 int main(int argc, char** argv) {
     const engine::ParsedLaunch parsed = engine::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
-        std::fprintf(stderr, "ronin-rush: %s\n%s", parsed.error->c_str(), engine::LaunchUsage());
+        std::fprintf(stderr, "ronin-rush: %s\n%s", parsed.error->c_str(), engine::LaunchUsage(AppName).c_str());
         return 2;
     }
     const engine::LaunchOptions& options = parsed.options;
     if (options.showHelp) {
-        std::fputs(engine::LaunchUsage(), stdout);
+        std::fputs(engine::LaunchUsage(AppName).c_str(), stdout);
         return 0;
     }
 
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
         scratch = std::make_unique<ScratchFolder>();
         dataFolder = scratch->path;
     } else {
-        dataFolder = engine::ResolveDataFolder(options.dataDir);
+        dataFolder = engine::ResolveDataFolder(options.dataDir, AppName);
         std::error_code ec;
         std::filesystem::create_directories(dataFolder, ec);
         if (ec) engine::Log::Error("[App] cannot create the data folder " + dataFolder.string() + ": " + ec.message());
@@ -100,8 +105,9 @@ int main(int argc, char** argv) {
     engine::Device::SetDataFolder(dataFolder);
 
     engine::Settings settings;
+    Korvan::ApplyGameSettingDefaults(settings);
     const std::filesystem::path settingsFile = !options.settingsFile.empty() ? std::filesystem::path(options.settingsFile)
-                                               : scratch ? engine::ResolveDataFolder("") / "settings.json"
+                                               : scratch ? engine::ResolveDataFolder("", AppName) / "settings.json"
                                                          : dataFolder / "settings.json";
     settings.LoadFile(settingsFile);
     for (const auto& assignment : options.settingOverrides) settings.ApplyOverride(assignment);
@@ -139,6 +145,8 @@ int main(int argc, char** argv) {
         }
         engine::WallClock::Pin(start);
     }
+    // A pinned calendar clock: saved times then repeat from run to run (the determinism check).
+    if (options.clockStart > 0 && !recorder && !replay) engine::WallClock::Pin(static_cast<std::time_t>(options.clockStart));
     engine::Input::SetTap(recorder ? static_cast<engine::Input::InputTap*>(recorder.get()) : replay.get());
 
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
@@ -162,7 +170,7 @@ int main(int argc, char** argv) {
             if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
             PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds));
         } else {
-            auto window = engine::Window::Open("Ronin Rush: Night Sentinel", 1280, 720);
+            auto window = engine::Window::Open(AppTitle, 1280, 720);
             if (!window) {
                 std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
                 status = 1;

@@ -1,5 +1,6 @@
 #include "testing/Harness.h"
 
+#include "game/core/GameSettings.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
 #include "game/online/LeaderboardsManager.h"
@@ -9,6 +10,10 @@
 #include "game/services/TidewalkerPromo.h"
 
 namespace rrtest {
+
+Harness::Harness(std::uint32_t randomSeed) : EngineHarness(randomSeed) {
+    Korvan::ApplyGameSettingDefaults(GetSettings());
+}
 
 void Harness::Boot() { EngineHarness::Boot(Korvan::BuildGameScene); }
 

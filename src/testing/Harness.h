@@ -19,7 +19,8 @@ namespace rrtest {
 
 class Harness : public EngineHarness {
 public:
-    explicit Harness(std::uint32_t randomSeed = 1) : EngineHarness(randomSeed) {}
+    // The game's setting defaults are in place, as the launcher puts them.
+    explicit Harness(std::uint32_t randomSeed = 1);
 
     using EngineHarness::Boot;
     // The game's scene.

@@ -65,7 +65,8 @@ std::shared_ptr<const engine::AnimationLibrary> TestLibrary();
 struct Recorder {
     std::vector<std::string> log;
     engine::AnimationState::Listener Listener();
-    void Attach(engine::AnimationState& state) { state.AddListener(Listener()); }
+    engine::Connection connection;
+    void Attach(engine::AnimationState& state) { connection = state.Connect(Listener()); }
 };
 
 } // namespace animtest

@@ -128,7 +128,7 @@ TEST_F(StateFixture, UnknownClipsAreRefusedAndLeaveTheTrack) {
 
 TEST_F(StateFixture, ListenerMayReplaceTheAnimationFromAnEvent) {
     state.SetAnimation(0, "Swing", false);
-    state.AddListener([&](const AnimationNotification& n) {
+    const engine::Connection replacer = state.Connect([&](const AnimationNotification& n) {
         if (n.type == AnimationNotification::Type::Event && n.event->name == "a") state.SetAnimation(0, "Loop", true);
     });
     Take();
@@ -141,10 +141,10 @@ TEST_F(StateFixture, ListenerMayReplaceTheAnimationFromAnEvent) {
 
 TEST_F(StateFixture, ListenersCanLeaveWhileBeingCalled) {
     int calls = 0;
-    int id = 0;
-    id = state.AddListener([&](const AnimationNotification&) {
+    engine::Connection leaving;
+    leaving = state.Connect([&](const AnimationNotification&) {
         ++calls;
-        state.RemoveListener(id);
+        leaving.Disconnect();
     });
     state.SetAnimation(0, "Swing", false);
     state.Update(1.0f);

@@ -57,7 +57,7 @@ struct FigureFixture : ::testing::Test {
 
 TEST_F(FigureFixture, EventsArriveInTheAnimationStepOfTheFrame) {
     figure->SetAnimation(0, "Swing", false);
-    figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { log.push_back("event:" + e.name); });
+    const Connection events = figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { log.push_back("event:" + e.name); });
     Step(0.3f);
     EXPECT_EQ(log, (Log{"update", "event:start", "event:a", "late"}));
     EXPECT_EQ(h.GetEngine().Animation().FigureCount(), 1);
@@ -67,13 +67,13 @@ TEST_F(FigureFixture, SubscribingWorksWhileDisabledAndUnsubscribingStops) {
     figure->SetAnimation(0, "Swing", false);
     figure->SetEnabled(false);
     Log heard;
-    const int id = figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
+    Connection events = figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
     Step(0.3f);
     EXPECT_TRUE(heard.empty()) << "a disabled figure does not advance";
     figure->SetEnabled(true);
     Step(0.3f);
     EXPECT_EQ(heard, (Log{"start", "a"}));
-    figure->UnsubscribeEvents(id);
+    events.Disconnect();
     Step(1.0f);
     EXPECT_EQ(heard.size(), 2u);
 }
@@ -84,7 +84,7 @@ TEST_F(FigureFixture, GameTimeScaleZeroFreezesTheFigure) {
     const float handY = figure->BoneWorldPosition("hand").y;
     Time::SetTimeScale(0.0f);
     Log heard;
-    figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
+    const Connection events = figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
     for (int i = 0; i < 10; ++i) Step(0.2f);
     EXPECT_FLOAT_EQ(figure->BoneWorldPosition("hand").y, handY);
     EXPECT_TRUE(heard.empty());

@@ -95,7 +95,7 @@ TEST_F(RagdollFixture, EventsKeepComingWhileLimp) {
     figure->SetAnimation(0, "Swing", false);
     Step(0.5f);
     std::vector<std::string> heard;
-    figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
+    const Connection events = figure->SubscribeEvents([&](TrackEntry&, const EventKey& e) { heard.push_back(e.name); });
     ASSERT_TRUE(ragdoll->Apply());
     Step(0.6f);
     EXPECT_EQ(heard, (std::vector<std::string>{"end"}));
@@ -179,8 +179,8 @@ TEST_F(BodyFixture, DisabledColliderLetsBodiesThrough) {
 TEST(PhysicsWorldTest, StepsAtAFixedRate) {
     PhysicsWorld world;
     int pre = 0, post = 0;
-    world.AddPreStepListener([&] { ++pre; });
-    const int id = world.AddPostStepListener([&] { ++post; });
+    const Connection preListener = world.AddPreStepListener([&] { ++pre; });
+    Connection postListener = world.AddPostStepListener([&] { ++post; });
     world.Step(PhysicsWorld::FixedStep * 0.5f);
     EXPECT_EQ(world.StepCount(), 0) << "less than one step waits";
     world.Step(PhysicsWorld::FixedStep * 0.6f);
@@ -190,7 +190,7 @@ TEST(PhysicsWorldTest, StepsAtAFixedRate) {
     world.Step(10.0f);
     EXPECT_EQ(world.StepCount(), 4 + PhysicsWorld::MaxSubSteps) << "a huge frame is capped";
     EXPECT_EQ(pre, 3);
-    world.RemoveListener(id);
+    postListener.Disconnect();
     world.Step(PhysicsWorld::FixedStep);
     EXPECT_EQ(post, 3);
     world.Step(0.0f);

@@ -137,7 +137,8 @@ TEST_F(MenuTest, EscapePAndStartPauseAndResumeARunButNotTheStartScreen) {
 TEST_F(MenuTest, ArrowsLettersAndTheControllerStrikeToTheirSide) {
     BootAndStart();
     std::vector<int> sides;
-    const auto id = Korvan::InputManager::OnAttackPressed.AddListener([&](int side) { sides.push_back(side); });
+    engine::Connection strikes =
+        Korvan::InputManager::instance->OnAttackPressed.Connect([&](int side) { sides.push_back(side); });
     Input::QueueKey(Input::Key::Left);
     h->Step();
     Input::QueueKey(Input::Key::D);
@@ -150,7 +151,7 @@ TEST_F(MenuTest, ArrowsLettersAndTheControllerStrikeToTheirSide) {
     Menu().Pause();
     Input::QueueKey(Input::Key::A); // nothing strikes while paused
     h->Step();
-    Korvan::InputManager::OnAttackPressed.RemoveListener(id);
+    strikes.Disconnect();
     EXPECT_EQ(sides, (std::vector<int>{-1, 1, -1, 1}));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,17 @@
 #include "engine/resources/Resources.h"
 
 namespace engine {
+
+EventId EventId::Of(std::string_view name) {
+    // Names are few (a handful per clip set) and looked up once each, when clips are read and
+    // when listeners name the events they want.
+    static std::mutex guard;
+    static std::map<std::string, std::uint32_t, std::less<>> ids;
+    const std::lock_guard lock(guard);
+    auto it = ids.find(name);
+    if (it == ids.end()) it = ids.emplace(std::string(name), static_cast<std::uint32_t>(ids.size() + 1)).first;
+    return EventId(it->second);
+}
 namespace {
 
 using Json = nlohmann::json;
@@ -260,6 +273,7 @@ public:
                 key.time = Num(e, "t", -1.0f) / speed;
                 if (key.time < 0.0f) throw ParseError{where + ": every event needs a time t >= 0"};
                 key.name = e.at("name").get<std::string>();
+                key.id = EventId::Of(key.name);
                 key.intValue = e.value("int", 0);
                 key.floatValue = e.value("float", 0.0f);
                 key.stringValue = e.value("string", std::string());

@@ -6,6 +6,7 @@
 // setup pose, so a key reads as the pose it shows. The file format, with its pose library, is
 // described in assets/Animations/README.md.
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,10 +68,27 @@ struct IkMixTimeline {
     std::vector<FloatKey> keys;
 };
 
+// An event name resolved once to a number: listeners compare these rather than strings.
+//
+//   static const engine::EventId Hit = engine::EventId::Of("Hit");
+//   if (event.id == Hit) Strike();
+class EventId {
+public:
+    EventId() = default;
+    // The same name gives the same id for the life of the program.
+    static EventId Of(std::string_view name);
+    bool operator==(const EventId&) const = default;
+
+private:
+    explicit EventId(std::uint32_t v) : value(v) {}
+    std::uint32_t value = 0; // 0: no event
+};
+
 // An event as authored on a clip.
 struct EventKey {
     float time = 0.0f;
     std::string name;
+    EventId id; // the name, resolved when the clip is read
     int intValue = 0;
     float floatValue = 0.0f;
     std::string stringValue;

@@ -269,9 +269,10 @@ void AnimationState::Apply(Skeleton& skeleton) {
     for (std::size_t i = 0; i < std::min(mix.size(), base->ikMix.size()); ++i) mix[i] = base->ikMix[i];
 }
 
-int AnimationState::AddListener(Listener listener) {
-    listeners.push_back({nextListenerId, std::move(listener)});
-    return nextListenerId++;
+Connection AnimationState::Connect(Listener listener) {
+    const int id = nextListenerId++;
+    listeners.push_back({id, std::move(listener)});
+    return Connection(alive, [this, id] { RemoveListener(id); });
 }
 
 void AnimationState::RemoveListener(int id) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Connection.h"
 
 namespace engine {
 
@@ -110,10 +111,14 @@ public:
     // Negative values count as 0.
     void SetTimeScale(float scale) { timeScale = scale < 0.0f ? 0.0f : scale; }
 
-    int AddListener(Listener listener);
-    void RemoveListener(int id);
+    // Notifications (start, event, complete, end, ...) go to the listener until the returned
+    // connection ends; a listener removed while notifications are delivered gets no more.
+    //   engine::Connection c = state.Connect([](const AnimationNotification& n) { ... });
+    [[nodiscard]] Connection Connect(Listener listener);
 
 private:
+    void RemoveListener(int id);
+
     struct Track {
         TrackEntry* current = nullptr;
         PoseBuffer output;   // what this track produced last time it was applied
@@ -144,6 +149,7 @@ private:
     };
     std::vector<ListenerSlot> listeners;
     int nextListenerId = 1;
+    std::shared_ptr<const char> alive = std::make_shared<const char>(); // watched by the connections
     int updating = 0;
     bool draining = false;
     float timeScale = 1.0f;

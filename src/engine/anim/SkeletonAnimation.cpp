@@ -29,7 +29,7 @@ bool SkeletonAnimation::Initialize(std::string_view path) {
 }
 
 void SkeletonAnimation::Awake() {
-    if (!skeleton) Initialize(AnimationLibrary::Load(animationPath));
+    if (!skeleton && !animationPath.empty()) Initialize(AnimationLibrary::Load(animationPath));
 }
 
 void SkeletonAnimation::OnEnable() {
@@ -81,15 +81,11 @@ void SkeletonAnimation::SetTint(Color tint) {
 
 void SkeletonAnimation::ClearTint() { tinted = false; }
 
-int SkeletonAnimation::SubscribeEvents(EventHandler handler) {
-    if (!state) return 0;
-    return state->AddListener([handler = std::move(handler)](const AnimationNotification& n) {
+Connection SkeletonAnimation::SubscribeEvents(EventHandler handler) {
+    if (!state) return {};
+    return state->Connect([handler = std::move(handler)](const AnimationNotification& n) {
         if (n.type == AnimationNotification::Type::Event && n.event) handler(*n.entry, *n.event);
     });
-}
-
-void SkeletonAnimation::UnsubscribeEvents(int id) {
-    if (state && id != 0) state->RemoveListener(id);
 }
 
 Vector3 SkeletonAnimation::BoneWorldPosition(std::string_view boneName) const {

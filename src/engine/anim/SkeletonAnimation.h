@@ -7,7 +7,7 @@
 // delivers its notifications and events, and poses the skeleton.
 //
 // Set animationPath before the scene awakes the component (or call Initialize) to choose the
-// library; the default is the fighters' library.
+// library; with none set the figure stays empty until Initialize.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ class SkeletonAnimation : public Drawable {
 public:
     using EventHandler = std::function<void(TrackEntry& entry, const EventKey& event)>;
 
-    std::string animationPath = "Animations/Fighter";
+    std::string animationPath; // a library path such as "Animations/Hero"
     // Multiplies every slot's colour (the figure's base colour, set in the scene).
     Color color = Color::White();
     int sortingOrder = 0;
@@ -64,10 +64,10 @@ public:
     bool Tinted() const { return tinted; }
     Color EffectiveColor() const { return tinted ? tintColor : color; }
 
-    // Event notifications only; subscribing works whether or not the component is enabled.
-    // Returns an id for UnsubscribeEvents.
-    int SubscribeEvents(EventHandler handler);
-    void UnsubscribeEvents(int id);
+    // Event notifications only, until the returned connection ends (an empty one before the
+    // figure is initialized); subscribing works whether or not the component is enabled.
+    //   events = figure->SubscribeEvents([this](TrackEntry&, const EventKey& e) { if (e.id == hit) Hit(); });
+    [[nodiscard]] Connection SubscribeEvents(EventHandler handler);
 
     // Scene world position and rotation (degrees about z) of a bone; the object's position when
     // the bone does not exist.

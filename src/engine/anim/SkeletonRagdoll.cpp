@@ -99,7 +99,7 @@ bool SkeletonRagdoll::Apply() {
     }
     skeleton.SetExternallyDriven(std::move(driven));
     mix = 1.0f;
-    postStepId = world.AddPostStepListener([this] { AfterPhysics(); });
+    postStep = world.AddPostStepListener([this] { AfterPhysics(); });
     ApplyPose();
     return true;
 }
@@ -117,8 +117,7 @@ bool SkeletonRagdoll::Remove() {
     if (!IsActive()) return false;
     joints.clear(); // before the bodies they join
     bodies.clear();
-    if (Engine::HasCurrent()) Engine::Current().Physics().RemoveListener(postStepId);
-    postStepId = 0;
+    postStep.Disconnect();
     if (container) GetScene().Destroy(*container);
     container = nullptr;
     if (skeletonAnimation && skeletonAnimation->IsValid()) {

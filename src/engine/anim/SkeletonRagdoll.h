@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -70,7 +71,7 @@ private:
     std::vector<std::unique_ptr<PhysicsJoint>> joints;
     SceneObject* container = nullptr;
     float mix = 1.0f;
-    int postStepId = 0;
+    Connection postStep;
 };
 
 } // namespace engine

@@ -7,6 +7,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+std::weak_ptr<const void> Component::LifeToken() const {
+    if (!life) life = std::make_shared<const char>();
+    return life;
+}
+
 Scene& Component::GetScene() const { return owner->GetScene(); }
 
 Engine& Component::GetEngine() const { return *owner->GetScene().GetEngine(); }

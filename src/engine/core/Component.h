@@ -11,6 +11,7 @@
 //   OnDisable        each time it stops being active and enabled, and before OnDestroy
 //   OnApplicationPause(paused), OnApplicationFocus(focused)   window or platform events
 //   OnDestroy        once, when it is removed at the end of the frame (only if it was awoken)
+#include <memory>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -40,6 +41,8 @@ public:
     bool IsDestroyed() const { return destroyed; }
     // Start has run.
     bool HasStarted() const { return started; }
+    // A token that lives exactly as long as this component (ComponentRef watches it).
+    std::weak_ptr<const void> LifeToken() const;
 
     // Calls one of this component's own methods after delay seconds of scaled time.
     template <class T>
@@ -93,6 +96,7 @@ private:
     bool started = false;
     bool live = false; // OnEnable has run and OnDisable has not since
     bool destroyed = false;
+    mutable std::shared_ptr<const char> life; // made on first LifeToken()
 };
 
 } // namespace engine

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-constexpr const char* Header = "ronin-rush-input 1";
+constexpr const char* Header = "input-recording 1";
+// Recordings made before the marker was neutral.
+constexpr const char* OldHeader = "ronin-rush-input 1";
 
 std::string FloatText(float v) {
     char buffer[32];
@@ -163,7 +165,7 @@ std::unique_ptr<InputReplay> InputReplay::Parse(const std::string& text, const s
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNumber == 1) {
-            if (line != Header) return fail("not an input recording (expected \"" + std::string(Header) + "\")");
+            if (line != Header && line != OldHeader) return fail("not an input recording (expected \"" + std::string(Header) + "\")");
             continue;
         }
         const std::vector<std::string> w = Words(line);

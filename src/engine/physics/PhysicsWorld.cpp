@@ -221,14 +221,16 @@ std::unique_ptr<PhysicsJoint> PhysicsWorld::CreateHinge(PhysicsBody& a, PhysicsB
     return std::unique_ptr<PhysicsJoint>(new PhysicsJoint(*this, world->CreateJoint(&jd)));
 }
 
-int PhysicsWorld::AddPreStepListener(std::function<void()> listener) {
-    preStep.emplace_back(nextListener, std::move(listener));
-    return nextListener++;
+Connection PhysicsWorld::AddPreStepListener(std::function<void()> listener) {
+    const int id = nextListener++;
+    preStep.emplace_back(id, std::move(listener));
+    return Connection(alive, [this, id] { RemoveListener(id); });
 }
 
-int PhysicsWorld::AddPostStepListener(std::function<void()> listener) {
-    postStep.emplace_back(nextListener, std::move(listener));
-    return nextListener++;
+Connection PhysicsWorld::AddPostStepListener(std::function<void()> listener) {
+    const int id = nextListener++;
+    postStep.emplace_back(id, std::move(listener));
+    return Connection(alive, [this, id] { RemoveListener(id); });
 }
 
 void PhysicsWorld::RemoveListener(int id) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/math/Vector2.h"
 
 class b2World;
@@ -124,9 +125,9 @@ public:
     std::unique_ptr<PhysicsJoint> CreateHinge(PhysicsBody& a, PhysicsBody& b, Vector2 worldAnchor, float lowerDegrees,
                                               float upperDegrees);
 
-    int AddPreStepListener(std::function<void()> listener);
-    int AddPostStepListener(std::function<void()> listener);
-    void RemoveListener(int id);
+    // Each listener runs until its returned connection ends.
+    [[nodiscard]] Connection AddPreStepListener(std::function<void()> listener);
+    [[nodiscard]] Connection AddPostStepListener(std::function<void()> listener);
 
     int BodyCount() const;
     int StepCount() const { return steps; }
@@ -134,6 +135,7 @@ public:
 private:
     friend class PhysicsBody;
     friend class PhysicsJoint;
+    void RemoveListener(int id);
     struct Destruction;
     void Run(std::vector<std::pair<int, std::function<void()>>>& list);
 
@@ -144,6 +146,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> preStep;
     std::vector<std::pair<int, std::function<void()>>> postStep;
     int nextListener = 1;
+    std::shared_ptr<const char> alive = std::make_shared<const char>(); // watched by the connections
     float accumulator = 0.0f;
     int steps = 0;
 };

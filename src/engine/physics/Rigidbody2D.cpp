@@ -19,10 +19,10 @@ void Rigidbody2D::Awake() {
     body = GetEngine().Physics().CreateBody(def);
     RebuildShapes();
     PhysicsWorld& world = GetEngine().Physics();
-    preId = world.AddPreStepListener([this] {
+    preStep = world.AddPreStepListener([this] {
         if (!simulated || bodyType != PhysicsBody::Type::Dynamic) PushPose();
     });
-    postId = world.AddPostStepListener([this] {
+    postStep = world.AddPostStepListener([this] {
         if (simulated && body->Simulated() && bodyType == PhysicsBody::Type::Dynamic) PullPose();
     });
 }
@@ -38,10 +38,8 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::OnDestroy() {
-    if (Engine::HasCurrent()) {
-        Engine::Current().Physics().RemoveListener(preId);
-        Engine::Current().Physics().RemoveListener(postId);
-    }
+    preStep.Disconnect();
+    postStep.Disconnect();
     body.reset();
 }
 
@@ -97,7 +95,7 @@ void Collider2D::Awake() {
     def.simulated = false;
     ownBody = GetEngine().Physics().CreateBody(def);
     AddTo(*ownBody);
-    preId = GetEngine().Physics().AddPreStepListener([this] {
+    preStep = GetEngine().Physics().AddPreStepListener([this] {
         if (ownBody->Simulated()) ownBody->SetTransform(Object().Position().XY(), Object().EulerAngles().z);
     });
 }
@@ -115,7 +113,7 @@ void Collider2D::OnEnable() { Refresh(); }
 void Collider2D::OnDisable() { Refresh(); }
 
 void Collider2D::OnDestroy() {
-    if (preId && Engine::HasCurrent()) Engine::Current().Physics().RemoveListener(preId);
+    preStep.Disconnect();
     ownBody.reset();
 }
 

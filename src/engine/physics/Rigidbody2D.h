@@ -8,6 +8,7 @@
 // a static body of its own that follows the object. A disabled collider takes no part.
 #include <memory>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -44,7 +45,7 @@ private:
 
     std::unique_ptr<PhysicsBody> body;
     bool simulated = true;
-    int preId = 0, postId = 0;
+    Connection preStep, postStep;
 };
 
 class Collider2D : public Component {
@@ -68,7 +69,7 @@ protected:
 private:
     void Refresh();
     std::unique_ptr<PhysicsBody> ownBody; // when the object has no Rigidbody2D
-    int preId = 0;
+    Connection preStep;
 };
 
 } // namespace engine

@@ -14,7 +14,8 @@
 namespace engine {
 namespace {
 
-std::filesystem::path dataFolder = std::filesystem::temp_directory_path() / "ronin-rush";
+// Until the application sets its own (tests that never do write to a scratch folder).
+std::filesystem::path dataFolder = std::filesystem::temp_directory_path() / "engine-data";
 std::string languageOverride;
 std::string cachedId;
 std::string versionOverride;
@@ -116,12 +117,13 @@ void Device::SetDataFolder(const std::filesystem::path& folder) {
 
 const std::filesystem::path& Device::DataFolder() { return dataFolder; }
 
-std::filesystem::path ResolveDataFolder(const std::string& explicitFolder) {
+std::filesystem::path ResolveDataFolder(const std::string& explicitFolder, std::string_view appName) {
     if (!explicitFolder.empty()) return explicitFolder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ronin-rush";
+    const std::string name(appName);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / name;
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "ronin-rush";
-    return std::filesystem::current_path() / "ronin-rush-data";
+        return std::filesystem::path(home) / ".local" / "share" / name;
+    return std::filesystem::current_path() / (name + "-data");
 }
 
 } // namespace engine

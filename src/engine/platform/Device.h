@@ -2,6 +2,7 @@
 // Facts about the device the game runs on.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -30,6 +31,6 @@ public:
 };
 
 // $XDG_DATA_HOME/ronin-rush, else ~/.local/share/ronin-rush; an explicit folder wins.
-std::filesystem::path ResolveDataFolder(const std::string& explicitFolder);
+std::filesystem::path ResolveDataFolder(const std::string& explicitFolder, std::string_view appName);
 
 } // namespace engine

@@ -15,10 +15,8 @@ Settings::Settings() {
     values = {
         {"assetsDir", ""},
         {"onlineEnabled", "false"},
-        {"leaderboardBaseUrl", "https://leaderboard.roninrush.invalid/"},
         {"advertNetwork", "local"},
         {"advertsDisabled", "false"},
-        {"privacyPolicyUrl", "https://roninrush.invalid/privacy"},
     };
 }
 

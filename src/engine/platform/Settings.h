@@ -2,13 +2,11 @@
 // Settings: named values with defaults, then a settings file, then command-line overrides,
 // each layer replacing the one before. Values are kept as text and read typed.
 //
-// Known settings (defaults in Settings.cpp):
-//   assetsDir              where the game's assets are, before the built-in search places
-//   onlineEnabled          whether the leaderboard client may send requests (false)
-//   leaderboardBaseUrl     base address of the leaderboard server
+// Known settings (defaults in Settings.cpp; an application adds its own with SetDefault):
+//   assetsDir              where the application's assets are, before the built-in search places
+//   onlineEnabled          whether online services may send requests (false)
 //   advertNetwork          name of the advert network the stand-in pretends to be
 //   advertsDisabled        no adverts at all (false)
-//   privacyPolicyUrl       address the privacy button opens
 //   fontsDir               a folder searched for fonts before the system font folders
 #include <filesystem>
 #include <map>

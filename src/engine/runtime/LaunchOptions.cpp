@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
@@ -24,8 +25,8 @@ bool ParseSeed(const std::string& text, std::uint32_t& out) {
 
 } // namespace
 
-const char* LaunchUsage() {
-    return "usage: ronin-rush [options]\n"
+std::string LaunchUsage(std::string_view appName) {
+    return "usage: " + std::string(appName) + " [options]\n"
            "  --headless            run without a window at a fixed frame time, as fast as possible\n"
            "  --seconds N           simulated seconds to run (headless), then print a summary\n"
            "  --bot                 let the auto-play bot play endless runs\n"
@@ -35,6 +36,7 @@ const char* LaunchUsage() {
            "  --set KEY=VALUE       override one setting (repeatable)\n"
            "  --screenshot FILE     render one frame to a PNG and stop (works headless)\n"
            "  --at SECONDS          simulated seconds before the screenshot (default 0)\n"
+"  --clock-start T       the calendar clock starts at Unix time T and runs with the game's clock\n"
 "  --record FILE         record every input with its frame (replayable with --replay)\n"
            "  --replay FILE         play a recording back (its seed and starting records; headless\n"
            "                        runs to its end unless --seconds is given)\n"
@@ -80,6 +82,13 @@ ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& args) {
             if (!value(text) || text.find('=') == std::string::npos || text.front() == '=')
                 return fail("--set needs KEY=VALUE");
             o.settingOverrides.push_back(text);
+        } else if (arg == "--clock-start") {
+            long long start = 0;
+            const bool read = value(text);
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), start);
+            if (!read || ec != std::errc() || ptr != text.data() + text.size() || start < 1)
+                return fail("--clock-start needs a Unix time in whole seconds");
+            o.clockStart = start;
         } else if (arg == "--record") {
             if (!value(o.recordFile)) return fail("--record needs a file name");
         } else if (arg == "--replay") {

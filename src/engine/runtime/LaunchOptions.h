@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,8 @@ struct LaunchOptions {
     double screenshotAt = 0.0;   // simulated seconds before the screenshot
     std::string recordFile;      // write every input read, with its frame, to this file
     std::string replayFile;      // feed the inputs of this recording back at the same frames
+    long long clockStart = 0;    // > 0: the calendar clock starts at this Unix time (seconds) and
+                                 // runs with the engine's clock, so saved times repeat run to run
     bool bot = false;
     bool uiGallery = false;
     bool showHelp = false;
@@ -30,6 +33,7 @@ struct ParsedLaunch {
 };
 
 ParsedLaunch ParseLaunchOptions(const std::vector<std::string>& arguments);
-const char* LaunchUsage();
+// The options' help text, headed with the application's name.
+std::string LaunchUsage(std::string_view appName);
 
 } // namespace engine

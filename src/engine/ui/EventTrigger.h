@@ -4,10 +4,10 @@
 // A persistent listener records the component it calls and the method's name, so code can
 // look up what a trigger does:
 //
-//   trigger->AddListener(EventTrigger::EventType::PointerClick, leaderboard, &LeaderboardsManager::Open, "Open");
+//   trigger->AddListener(EventTrigger::EventType::PointerClick, scoreBoard, &ScoreBoard::Open, "Open");
 //   for (auto& entry : trigger->triggers)
 //       for (auto& listener : entry.listeners)
-//           if (dynamic_cast<LeaderboardsManager*>(listener.target) && listener.methodName == "Open") ...
+//           if (dynamic_cast<ScoreBoard*>(listener.target) && listener.methodName == "Open") ...
 //
 // The target is borrowed: destroying it while a trigger still names it is the scene's error.
 #include <functional>
@@ -26,7 +26,7 @@ public:
 
     struct Listener {
         Component* target = nullptr; // nullptr for a plain callback
-        std::string targetType;      // the target's class name without namespace, e.g. "LeaderboardsManager"
+        std::string targetType;      // the target's class name without namespace, e.g. "ScoreBoard"
         std::string methodName;
         std::function<void(const PointerEvent&)> call;
     };
@@ -48,7 +48,7 @@ public:
     void AddCallback(EventType type, std::function<void(const PointerEvent&)> call);
     Entry* Find(EventType type);
 
-    // "Korvan::LeaderboardsManager" -> "LeaderboardsManager".
+    // "Game::ScoreBoard" -> "ScoreBoard".
     static std::string TypeName(const std::type_info& type);
 
     unsigned HandledEvents() const override;

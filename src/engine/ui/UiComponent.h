@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -71,19 +72,13 @@ public:
     virtual void OnEndDrag(const PointerEvent& /*e*/) {}
     virtual void OnSubmit(const PointerEvent& /*e*/) {}
 
-    // A handle that knows whether its component still exists (pointers the UiSystem keeps
-    // across frames, such as the pressed button, go through it).
-    struct Ref {
-        UiComponent* component = nullptr;
-        std::uint64_t serial = 0;
-        UiComponent* Get() const;
-        bool operator==(const Ref& o) const { return component == o.component && serial == o.serial; }
-    };
-    Ref MakeRef() { return {this, serial}; }
+    // Pointers the UiSystem keeps across frames (the pressed button, the focused field) know
+    // whether their component still exists.
+    using Ref = ComponentRef<UiComponent>;
+    Ref MakeRef() { return Ref(this); }
 
 private:
     unsigned kind;
-    std::uint64_t serial;
 };
 
 } // namespace engine

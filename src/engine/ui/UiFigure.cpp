@@ -19,6 +19,7 @@ UiFigure::UiFigure() = default;
 UiFigure::~UiFigure() = default;
 
 void UiFigure::Awake() {
+    if (animationPath.empty()) return;
     auto library = AnimationLibrary::Load(animationPath);
     if (!library || !library->skeleton) return;
     skeleton = std::make_unique<Skeleton>(library->skeleton);

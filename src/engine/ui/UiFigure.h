@@ -19,7 +19,7 @@ class DrawList;
 
 class UiFigure : public Component {
 public:
-    std::string animationPath = "Animations/Fighter";
+    std::string animationPath; // the library, set before the component awakes
     // Canvas units per skeleton unit.
     float unitsPerMeter = 60.0f;
     Color color = Color::White();

@@ -408,7 +408,7 @@ void UiSystem::SetFocus(InputField* field) {
 }
 
 void UiSystem::ClearFocus(InputField* field) {
-    if (focused.component == field) focused = {};
+    if (focused == field) focused = {};
 }
 
 InputField* UiSystem::FocusedField() const {

@@ -82,17 +82,17 @@ void CharacterManager::Awake() {
 }
 
 void CharacterManager::OnEnable() {
-    attackSubscription = InputManager::OnAttackPressed.AddListener([this](int attackSide) { OnAttackPressed(attackSide); });
+    if (InputManager::instance)
+        attackConnection =
+            InputManager::instance->OnAttackPressed.Connect([this](int attackSide) { OnAttackPressed(attackSide); });
     if (skeletonAnimation)
-        eventSubscription = skeletonAnimation->SubscribeEvents(
+        eventConnection = skeletonAnimation->SubscribeEvents(
             [this](engine::TrackEntry& entry, const engine::EventKey& event) { OnSkeletonEvent(entry, event); });
 }
 
 void CharacterManager::OnDisable() {
-    InputManager::OnAttackPressed.RemoveListener(attackSubscription);
-    attackSubscription = 0;
-    if (skeletonAnimation && eventSubscription) skeletonAnimation->UnsubscribeEvents(eventSubscription);
-    eventSubscription = 0;
+    attackConnection.Disconnect();
+    eventConnection.Disconnect();
 }
 
 void CharacterManager::Start() { currentState = State::Idle; }
@@ -272,9 +272,11 @@ void CharacterManager::GotHit(engine::Vector2 iVector, bool applyRagdoll) {
 }
 
 void CharacterManager::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey& event) {
-    if (event.name == "Speed") {
+    static const engine::EventId Speed = engine::EventId::Of("Speed");
+    static const engine::EventId Fatality = engine::EventId::Of("Fatality");
+    if (event.id == Speed) {
         if (event.floatValue > 0.0f) SetAnimationTimeScale(event.floatValue);
-    } else if (event.name == "Fatality") {
+    } else if (event.id == Fatality) {
         if (event.intValue == 1) {
             ToggleTrails(true);
         } else if (event.intValue == 0) {

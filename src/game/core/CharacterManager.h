@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ComponentRef.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector2.h"
 #include "game/core/SideQueue.h"
@@ -43,7 +45,7 @@ public:
     int side = 1;
     int comboIndex = 0;
     SideQueue inputQueue;
-    Npc* markedNpc = nullptr;
+    engine::ComponentRef<Npc> markedNpc;
     bool willHit = false;
     double runStartTime = 0.0;
     engine::Vector2 runStartPlayerPos;
@@ -97,8 +99,8 @@ private:
     bool InStoryFight() const;
     bool MinibossHasNoHitsLeft() const;
 
-    std::uint64_t attackSubscription = 0;
-    int eventSubscription = 0;
+    engine::Connection attackConnection;
+    engine::Connection eventConnection;
 };
 
 const char* ToString(CharacterManager::State state);

@@ -6,6 +6,7 @@
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/story/TutorialManager.h"
 
 namespace Korvan {
 
@@ -29,7 +30,7 @@ void InputManager::Update() {
     for (const engine::Touch& touch : engine::Input::Touches()) {
         if (InPauseCorner(touch.position.x, touch.position.y, width, height)) {
             const bool tutorialDone =
-                SaveLoadManager::instance && SaveLoadManager::instance->playerData.tutorialIndex >= 5;
+                SaveLoadManager::instance && SaveLoadManager::instance->playerData.tutorialIndex >= TutorialManager::TutorialPassed;
             if (menu && !menu->isPaused && tutorialDone) menu->Pause();
             return;
         }

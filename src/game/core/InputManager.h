@@ -11,8 +11,8 @@ class InputManager : public engine::Singleton<InputManager> {
 public:
     using AttackAction = std::function<void(int side)>;
 
-        // Raised with the side of each accepted tap.
-    static inline engine::Signal<int> OnAttackPressed;
+    // Raised with the side of each accepted tap; the fighter connects to it.
+    engine::Signal<int> OnAttackPressed;
 
     // The pause corner: the top-right area beyond width / 1.3 and height / 1.3.
     static bool InPauseCorner(float x, float y, int screenWidth, int screenHeight);

@@ -20,6 +20,7 @@
 #include "game/online/LeaderboardsManager.h"
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
+#include "game/story/TutorialManager.h"
 
 namespace Korvan {
 namespace {

@@ -88,14 +88,13 @@ void Npc::FollowBones(bool follow) {
 }
 
 void Npc::OnEnable() {
-    if (skeletonAnimation && !eventSubscription)
-        eventSubscription = skeletonAnimation->SubscribeEvents(
+    if (skeletonAnimation && !eventConnection.Connected())
+        eventConnection = skeletonAnimation->SubscribeEvents(
             [this](engine::TrackEntry& entry, const engine::EventKey& event) { OnSkeletonEvent(entry, event); });
 }
 
 void Npc::OnDisable() {
-    if (skeletonAnimation && eventSubscription) skeletonAnimation->UnsubscribeEvents(eventSubscription);
-    eventSubscription = 0;
+    eventConnection.Disconnect();
 }
 
 void Npc::Start() { mainCamera = engine::Camera::main; }
@@ -428,15 +427,17 @@ void Npc::CompleteHit() {
 }
 
 void Npc::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey& event) {
+    static const engine::EventId Speed = engine::EventId::Of("Speed");
+    static const engine::EventId Fatality = engine::EventId::Of("Fatality");
     CharacterManager* fighter = CharacterManager::instance;
-    if (event.name == "Speed") {
+    if (event.id == Speed) {
         if (event.floatValue != 1.0f) return;
         if (fighter) fighter->GotHit(playerImpactVector, false);
         if (SceneManager::instance && SceneManager::instance->chaserObject) {
             engine::SceneObject* chaser = SceneManager::instance->chaserObject;
             chaser->SetLocalPosition(chaser->LocalPosition() + engine::Vector3(playerImpactVector / 20.0f));
         }
-    } else if (event.name == "Fatality") {
+    } else if (event.id == Fatality) {
         if (event.intValue == 1) {
             if (MenuManager::instance) MenuManager::instance->OnFatalityStart();
         } else if (event.intValue == 0) {

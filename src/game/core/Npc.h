@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -142,7 +143,7 @@ private:
     void RestoreBlood(engine::ParticleSystem* emitter, engine::SceneObject* restParent, engine::Vector3 position,
                       engine::Vector3 rotation);
 
-    int eventSubscription = 0;
+    engine::Connection eventConnection;
     engine::Camera* mainCamera = nullptr;
     std::vector<engine::BoneFollower*> followers;
 

@@ -76,7 +76,7 @@ void NpcManager::Update() {
     const SceneManager* scene = SceneManager::instance;
     if (!scene || !scene->gameStarted || !scene->isEndless || paused) return;
     const int alive = AliveCount();
-    const int tutorialIndex = TutorialManager::instance ? TutorialManager::instance->tutorialIndex : 5;
+    const int tutorialIndex = TutorialManager::instance ? TutorialManager::instance->tutorialIndex : TutorialManager::TutorialPassed;
     if (tutorialIndex > 3) {
         if (alive < MaxAlive) PrepareSpawn(-1, -1, -1, -1, -1);
     } else if (alive == 0) {

@@ -120,7 +120,7 @@ void SceneManager::AttachChaser(engine::Vector3 localPosition) {
 
 void SceneManager::ChangeState(State newState) {
     if (newState == State::gameStarted) {
-        if (pauseButton) pauseButton->SetActive(Save() && Save()->playerData.tutorialIndex > 4);
+        if (pauseButton) pauseButton->SetActive(Save() && Save()->playerData.tutorialIndex >= TutorialManager::TutorialPassed);
         if (groundCollider) groundCollider->SetEnabled(false);
         AttachChaser({0, 0, 0});
         // The enemies of the demo fight fly off.
@@ -192,7 +192,7 @@ void SceneManager::GameOver(bool instant) {
     if (AudioManager::instance) AudioManager::instance->OnGameOver();
     if (AnalyticsManager::instance) AnalyticsManager::instance->FlushRunCoins(isEndless);
     if (TutorialManager::instance && TutorialManager::instance->tutorialIndex == TutorialManager::AllDone) {
-        TutorialManager::instance->tutorialIndex = 5;
+        TutorialManager::instance->tutorialIndex = TutorialManager::TutorialPassed;
         if (Save()) Save()->playerData.tutorialIndex = 5;
     }
     inputStarted = false;
@@ -402,7 +402,7 @@ void SceneManager::Update() {
     }
 }
 
-void SceneManager::DemoHead(Npc* head, int strikeSide, Npc*& last) {
+void SceneManager::DemoHead(Npc* head, int strikeSide, engine::ComponentRef<Npc>& last) {
     if (!head || !head->CanBeHit() || !playerObject) return;
     const float playerX = playerObject->Position().x;
     const float d = std::fabs(head->X() - playerX);

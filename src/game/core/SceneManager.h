@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -50,8 +51,8 @@ public:
     // Demo fight.
     float lastHitRange = 2.5f;
     int lastNpcSpawnSide = 1;
-    Npc* lastLeft = nullptr;
-    Npc* lastRight = nullptr;
+    engine::ComponentRef<Npc> lastLeft;
+    engine::ComponentRef<Npc> lastRight;
 
     // Overlay fade.
     engine::Color shineStep = engine::Color::Clear();
@@ -132,7 +133,7 @@ private:
     void MoveGroundToPlayer();
     void RecentreFade();
     void SaveAmbientTime();
-    void DemoHead(Npc* head, int strikeSide, Npc*& last);
+    void DemoHead(Npc* head, int strikeSide, engine::ComponentRef<Npc>& last);
     void PlayAnimator(engine::Animator* animator, const char* stateName);
 
     bool runInProgress = false; // a run started and its end is not yet counted

@@ -20,6 +20,10 @@ namespace Belts {
 
 constexpr int ColorCount = 16;
 constexpr int TopColorIndex = ColorCount - 1;
+// The last coloured belt (red-black), the black belt, and the eclipse belt's usual level.
+constexpr int RedBlackLevel = 15;
+constexpr int BlackLevel = 16;
+constexpr int EclipseLevel = 17;
 
 // The language key of a level's belt name: "no", "white", ..., "black", "eclipse".
 const char* Key(int level);

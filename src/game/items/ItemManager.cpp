@@ -114,15 +114,13 @@ void ItemManager::OnDisable() { Unsubscribe(); }
 void ItemManager::OnDestroy() { Unsubscribe(); }
 
 void ItemManager::Subscribe() {
-    if (eventSubscription != 0 || !skeleton) return;
-    eventSubscription = skeleton->SubscribeEvents(
+    if (eventConnection.Connected() || !skeleton) return;
+    eventConnection = skeleton->SubscribeEvents(
         [this](engine::TrackEntry& entry, const engine::EventKey& event) { OnSkeletonEvent(entry, event); });
 }
 
 void ItemManager::Unsubscribe() {
-    if (eventSubscription == 0) return;
-    if (skeleton) skeleton->UnsubscribeEvents(eventSubscription);
-    eventSubscription = 0;
+    eventConnection.Disconnect();
 }
 
 void ItemManager::LoadCatalogue() {
@@ -496,7 +494,7 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
 
     const bool noChampion = !SaveLoadManager::instance || SaveLoadManager::instance->playerData.nightSentinelData.empty() ||
                             SaveLoadManager::instance->playerData.nightSentinelData[0].empty();
-    if (level < 17 && !(level == 16 && noChampion)) {
+    if (level < Belts::EclipseLevel && !(level == Belts::BlackLevel && noChampion)) {
         SetText(youEarnedText, Text("youEarned"));
         SetText(gotBeltText, engine::TextFormat::Format(Text("colorBelt"), LevelToBeltString(colorIndex + 1)));
     } else {
@@ -508,7 +506,8 @@ void ItemManager::GotItem(int type, const std::string& id, bool isBelt) {
 }
 
 void ItemManager::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey& event) {
-    if (event.name == CatchEventName) Caught();
+    static const engine::EventId Catch = engine::EventId::Of(CatchEventName);
+    if (event.id == Catch) Caught();
 }
 
 void ItemManager::ShowGiftPanel() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -226,7 +227,7 @@ private:
     std::array<bool, SlotCount> slotShown{};
     bool dropped = false;
     float glowFactor = 0.4f;
-    int eventSubscription = 0;
+    engine::Connection eventConnection;
     bool started = false; // Start has run: the figure is wired and events may be taken
 };
 

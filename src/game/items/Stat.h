@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ComponentRef.h"
 // One lifetime statistic. Its id is its place in StatManager::stats and in the saved list.
 #include <string>
 
@@ -15,7 +16,7 @@ public:
     std::string description; // localized label, empty for the hidden ones
     int value = 0;
     std::string suffix;      // put straight after the value
-    StatContainer* statContainer = nullptr; // its row; nullptr for hidden statistics
+    engine::ComponentRef<StatContainer> statContainer; // its row; empty for hidden statistics
 
     // Ids 3 to 6 only keep their places: nothing changes them.
     static bool IsFixed(int statId) { return statId >= 3 && statId <= 6; }

@@ -44,8 +44,8 @@ bool ValidId(int id) { return id >= 0 && id < StatManager::StatCount; }
 void StatManager::Start() { Initialize(); }
 
 void StatManager::Initialize() {
-    for (engine::SceneObject* row : rows)
-        if (row && !row->IsDestroyed()) GetScene().Destroy(*row);
+    for (const engine::ComponentRef<StatContainer>& row : rows)
+        if (StatContainer* container = row.Get()) GetScene().Destroy(container->Object());
     rows.clear();
 
     stats.clear();
@@ -68,8 +68,8 @@ void StatManager::Initialize() {
         ++rowNumber;
         if (statContainerPrefab && statContainerParent) {
             engine::SceneObject& row = GetScene().Instantiate(*statContainerPrefab, statContainerParent);
-            rows.push_back(&row);
             if (auto* container = row.GetComponent<StatContainer>()) {
+                rows.emplace_back(container);
                 if (rowNumber % 2 == 0 && container->bg) container->bg->color = FaintRowColor;
                 container->stat = &stat;
                 stat.statContainer = container;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "game/items/Stat.h"
@@ -64,7 +65,7 @@ protected:
 
 private:
     static Stat* Live(int id);
-    std::vector<engine::SceneObject*> rows;
+    std::vector<engine::ComponentRef<StatContainer>> rows; // each row's root carries its StatContainer
 };
 
 } // namespace Korvan

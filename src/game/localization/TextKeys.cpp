@@ -1,4 +1,5 @@
 #include "game/localization/TextKeys.h"
+#include "game/items/Belts.h"
 
 namespace Korvan {
 namespace {
@@ -43,7 +44,7 @@ const std::vector<TextKey>& GameTextKeys() {
             0);
         Add(k, {"leaderTitleColored"}, 1);
         Add(k, {"level1Dialog1", "level1Dialog2", "level1Dialog3", "level1Dialog4"}, 0);
-        for (int level = 2; level <= 15; ++level) k.push_back({"level" + std::to_string(level) + "Dialog1", 0});
+        for (int level = 2; level <= Belts::RedBlackLevel; ++level) k.push_back({"level" + std::to_string(level) + "Dialog1", 0});
         Add(k, {"level16Dialog1", "level16Dialog2", "level16Dialog3", "level17Dialog1", "level18Dialog1"}, 0);
         // Tutorial and game-over tips.
         Add(k, {"tap", "tapAgain"}, 0);

@@ -24,6 +24,7 @@
 #include "game/services/MonetizationManager.h"
 #include "game/story/StoryManager.h"
 #include "game/story/TutorialManager.h"
+#include "game/items/Belts.h"
 
 namespace Korvan {
 namespace {
@@ -45,7 +46,7 @@ void SetText(engine::Text* label, const std::string& value) {
 
 int TutorialIndex() {
     if (TutorialManager::instance) return TutorialManager::instance->tutorialIndex;
-    return SaveLoadManager::instance ? SaveLoadManager::instance->playerData.tutorialIndex : TutorialManager::AllDone + 1;
+    return SaveLoadManager::instance ? SaveLoadManager::instance->playerData.tutorialIndex : TutorialManager::TutorialPassed;
 }
 
 } // namespace
@@ -57,7 +58,7 @@ int MissionManager::BeltLevel() {
     return SaveLoadManager::instance ? SaveLoadManager::instance->playerData.storyLevel : 0;
 }
 
-int MissionManager::TargetLevel(int beltLevel) { return std::clamp(beltLevel, 0, 15); }
+int MissionManager::TargetLevel(int beltLevel) { return std::clamp(beltLevel, 0, Belts::RedBlackLevel); }
 
 int MissionManager::TargetFor(int realType, int beltLevel) {
     const int l = TargetLevel(beltLevel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/anim/BoneFollower.h"
@@ -120,6 +121,32 @@ engine::ParticleSystem* Particles(engine::Scene& scene, SceneObject& parent, con
     return system;
 }
 
+// The body every fighter has: the figure in its colour, the ragdoll that takes over when the
+// fighter falls, and objects that follow the torso and the head (blood and the hat's glow sit
+// there). Pointers are owned by the root object.
+struct FighterBody {
+    engine::SkeletonAnimation* figure = nullptr;
+    engine::SkeletonRagdoll* ragdoll = nullptr;
+    SceneObject* torso = nullptr;
+    SceneObject* head = nullptr;
+};
+
+FighterBody BuildFighterBody(SceneObject& root, Color bodyColor, int sortingOrder, std::optional<float> ragdollGravity) {
+    engine::Scene& scene = root.GetScene();
+    FighterBody body;
+    body.figure = AddFigure(root, bodyColor, sortingOrder);
+    body.ragdoll = root.AddComponent<engine::SkeletonRagdoll>();
+    body.ragdoll->skeletonAnimation = body.figure;
+    // The dead land on the roof but pass through each other: a heap of bodies in the air costs
+    // the physics far more than it shows.
+    body.ragdoll->material.category = RagdollCategory;
+    body.ragdoll->material.mask = WorldCategory;
+    if (ragdollGravity) body.ragdoll->gravityScale = *ragdollGravity;
+    body.torso = &Follower(scene, root, body.figure, "torso");
+    body.head = &Follower(scene, root, body.figure, "head");
+    return body;
+}
+
 void BuildHitMarker(engine::Scene& scene, SceneObject& enemy, Npc& npc) {
     // One object carries the group and the circle: a marker per enemy is a single layout node.
     SceneObject& marker = scene.CreateObject("HitMarker", &enemy);
@@ -147,25 +174,19 @@ void BuildHitMarker(engine::Scene& scene, SceneObject& enemy, Npc& npc) {
 void BuildEnemy(SceneObject& root) {
     engine::Scene& scene = root.GetScene();
     auto* npc = root.AddComponent<Npc>();
-    engine::SkeletonAnimation* figure = AddFigure(root, EnemyColor, 0);
-    auto* ragdoll = root.AddComponent<engine::SkeletonRagdoll>();
-    ragdoll->skeletonAnimation = figure;
-    // The dead land on the roof but pass through each other: a heap of bodies in the air costs
-    // the physics far more than it shows.
-    ragdoll->material.category = RagdollCategory;
-    ragdoll->material.mask = WorldCategory;
     // Heavy bodies: a blow throws them hard and they drop out of the picture soon after.
-    ragdoll->gravityScale = RagdollGravityScale;
+    const FighterBody body = BuildFighterBody(root, EnemyColor, 0, RagdollGravityScale);
+    engine::SkeletonAnimation* figure = body.figure;
     npc->skeletonAnimation = figure;
-    npc->ragdoll = ragdoll;
+    npc->ragdoll = body.ragdoll;
     npc->hatSprite = SlotPicture(figure, "hat");
     npc->weapon1Sprite = SlotPicture(figure, "weaponMain");
     npc->weapon2Sprite = SlotPicture(figure, "weaponOff");
     npc->weapon2hSprite = SlotPicture(figure, "weapon2h");
     npc->hatGlow = SlotPicture(figure, "hatGlow");
 
-    SceneObject& torso = Follower(scene, root, figure, "torso");
-    SceneObject& head = Follower(scene, root, figure, "head");
+    SceneObject& torso = *body.torso;
+    SceneObject& head = *body.head;
     npc->head = &head;
     npc->blood = Particles(scene, torso, "Blood", SceneArt::BloodSpray, 11);
     npc->bloodBurst = Particles(scene, torso, "BloodBurst", SceneArt::BloodBurst, 12);
@@ -258,17 +279,14 @@ CharacterManager* BuildPlayer(engine::Scene& scene, SceneObject*& playerOut, Sce
     SceneObject& player = scene.CreateObject("Player");
     player.SetPosition({0.0f, RoofY, FightZ});
     auto* fighter = player.AddComponent<CharacterManager>();
-    engine::SkeletonAnimation* figure = AddFigure(player, PlayerColor, 5);
-    auto* ragdoll = player.AddComponent<engine::SkeletonRagdoll>();
-    ragdoll->skeletonAnimation = figure;
-    ragdoll->material.category = RagdollCategory;
-    ragdoll->material.mask = WorldCategory;
+    const FighterBody body = BuildFighterBody(player, PlayerColor, 5, std::nullopt);
+    engine::SkeletonAnimation* figure = body.figure;
     fighter->skeletonAnimation = figure;
-    fighter->ragdoll = ragdoll;
+    fighter->ragdoll = body.ragdoll;
     if (figure->IsValid()) figure->SetAnimation(0, "FistIdle", true);
 
-    SceneObject& torso = Follower(scene, player, figure, "torso");
-    SceneObject& head = Follower(scene, player, figure, "head");
+    SceneObject& torso = *body.torso;
+    SceneObject& head = *body.head;
     fighter->head = &head;
     fighter->blood1 = Particles(scene, torso, "Blood1", SceneArt::BloodSpray, 21);
     fighter->blood2 = Particles(scene, head, "Blood2", SceneArt::BloodBurst, 22);

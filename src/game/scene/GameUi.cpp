@@ -158,6 +158,7 @@ engine::UiFigure* Figure(SceneObject& parent, const char* name, Vector2 position
     SceneObject& object = UiFactory::CreateNode(parent, name, UiPlace::At({0.5f, 0.5f}, position, {60, 110}, {0.5f, 0.0f}));
     object.SetLocalScale({scaleX, 1.2f, 0.6f});
     auto* figure = object.AddComponent<engine::UiFigure>();
+    figure->animationPath = SceneArt::FighterAnimations;
     figure->unitsPerMeter = 52.0f;
     figure->startAnimation = clip;
     figure->color = color;

@@ -14,6 +14,9 @@ class ParticleSystem;
 
 namespace Korvan::SceneArt {
 
+// The fighters' animation library (skeleton and clips).
+inline constexpr const char* FighterAnimations = "Animations/Fighter";
+
 // What shows where nothing is drawn (the sky plane covers it).
 inline constexpr engine::Color SkyTop = engine::Color::FromBytes(9, 12, 32);
 inline constexpr engine::Color Ink = engine::Color::FromBytes(18, 16, 24);

@@ -34,7 +34,7 @@ bool EndlessRun() { return SceneManager::instance && SceneManager::instance->isE
 int TutorialIndex() {
     if (TutorialManager::instance) return TutorialManager::instance->tutorialIndex;
     return SaveLoadManager::instance ? SaveLoadManager::instance->playerData.tutorialIndex
-                                     : CoinWallet::CoinsFromTutorialIndex;
+                                     : TutorialManager::TutorialPassed;
 }
 
 float PlayerX() { return CharacterManager::instance ? CharacterManager::instance->Object().Position().x : 0.0f; }
@@ -154,7 +154,7 @@ void CoinWallet::UpdateCoin(float deltaTime) {
 
 void CoinWallet::UpdateCoinSpawning(double now) {
     const SceneManager* scene = SceneManager::instance;
-    const bool allowed = scene && scene->gameStarted && scene->isEndless && TutorialIndex() >= CoinsFromTutorialIndex;
+    const bool allowed = scene && scene->gameStarted && scene->isEndless && TutorialIndex() >= TutorialManager::TutorialPassed;
     // A coin never outlives a run, and never shows in a belt exam or the tutorial.
     if (!allowed) {
         HideCoin();

@@ -33,8 +33,6 @@ public:
     // Distance from the fighter at which a coin is placed (world units).
     static constexpr float CoinMinDistance = 5.0f;
     static constexpr float CoinMaxDistance = 7.0f;
-    // The tutorial index from which coins come out.
-    static constexpr int CoinsFromTutorialIndex = 5;
 
     // The balance (coins); rewards and spending go through GetCoins.
     int coins = 0;

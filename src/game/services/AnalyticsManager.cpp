@@ -9,6 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/items/Belts.h"
 
 namespace Korvan {
 namespace {
@@ -45,7 +46,7 @@ void AnalyticsManager::StartAnalytics(engine::KeyValueStore& store, engine::Anal
     }
 }
 
-std::string AnalyticsManager::BeltId(int level) { return level < 16 ? "belt" + TwoDigits(level) : "eclipse"; }
+std::string AnalyticsManager::BeltId(int level) { return level < Belts::BlackLevel ? "belt" + TwoDigits(level) : "eclipse"; }
 
 engine::AnalyticsService& AnalyticsManager::Service() const { return GetEngine().Analytics(); }
 
@@ -74,7 +75,7 @@ void AnalyticsManager::BeltCompleted(int level) {
     Service().ProgressionEvent(Service::Progression::complete, "belt", BeltId(level));
 }
 void AnalyticsManager::BeltFailed(int level, int hitsTaken) {
-    if (level > 15)
+    if (level > Belts::RedBlackLevel)
         Service().ProgressionEvent(Service::Progression::fail, "belt", BeltId(level), hitsTaken);
     else
         Service().ProgressionEvent(Service::Progression::fail, "belt", BeltId(level));

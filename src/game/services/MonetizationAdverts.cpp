@@ -105,8 +105,7 @@ void MonetizationManager::SubscribeAdverts() {
     UnsubscribeAdverts();
     subscribed = ads;
     const auto on = [this](auto& signal, auto handler) {
-        const auto id = signal.AddListener(handler);
-        advertUnsubscribers.push_back([&signal, id] { signal.RemoveListener(id); });
+        advertConnections.push_back(signal.Connect(handler));
     };
     on(ads->initialized, [this](bool ok, const std::string& error) { OnAdvertsInitialized(ok, error); });
     engine::AdvertEvents& inter = ads->Events(AdvertFormat::interstitial);
@@ -125,9 +124,8 @@ void MonetizationManager::SubscribeAdverts() {
 }
 
 void MonetizationManager::UnsubscribeAdverts() {
-    // The service outlives every scene, so the listeners it holds are still there to remove.
-    for (auto& undo : advertUnsubscribers) undo();
-    advertUnsubscribers.clear();
+    // Each connection removes its listener from the service (which outlives every scene).
+    advertConnections.clear();
     subscribed = nullptr;
 }
 

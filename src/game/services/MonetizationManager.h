@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "engine/core/Connection.h"
 #include "engine/core/Singleton.h"
 #include "game/scoring/CoinWallet.h"
 
@@ -191,7 +192,7 @@ private:
     void PlayCloseGameOver();
 
     // Undo the advert subscriptions (valid while `subscribed` is the live service).
-    std::vector<std::function<void()>> advertUnsubscribers;
+    std::vector<engine::Connection> advertConnections;
     engine::AdvertService* subscribed = nullptr;
     engine::RoutineId missedCallbackRoutine = 0;
     bool tipShownLastFrame = true;

@@ -19,6 +19,7 @@
 #include "game/story/DialogManager.h"
 #include "game/story/StoryManager.h"
 #include "game/story/TipManager.h"
+#include "game/items/Belts.h"
 
 namespace Korvan {
 namespace {
@@ -105,7 +106,7 @@ bool LevelStep_CameraFocus::Update() { return true; }
 // --- opponent edit ---------------------------------------------------------------------------
 
 int LevelStep_NpcEdit::HitCount(int level) {
-    if (level <= 15) return 4 * level + 10;
+    if (level <= Belts::RedBlackLevel) return 4 * level + 10;
     if (StoryManager::PlayerIsChampion()) return OwnCopyHits;
     const std::optional<int> result = StoryManager::ChampionResult();
     if (!result) {

@@ -20,6 +20,8 @@ public:
     static constexpr int TutorialCount = 4;
     // tutorialIndex from which every tutorial is done (the first run may still be going).
     static constexpr int AllDone = 4;
+    // tutorialIndex of a player who has passed the tutorial (set once the first run ends).
+    static constexpr int TutorialPassed = 5;
 
     std::array<Tutorial*, TutorialCount> tutorials{};
     Tutorial* activeTutorial = nullptr;
