@@ -1,17 +1,23 @@
 // What the living scenery costs.
 //
-// BM_BotFrame/with_scenery and /without_scenery: the auto-play bot's headless frame with the
-// scenery running and with every scenery component switched off, on the same seed; the share
-// is their difference over the whole frame (goal: at most 5 %, nothing is rasterised headless).
+// BM_SceneryShareOfBotFrame: the auto-play bot's headless frame with the scenery running and
+// with every scenery component switched off, in turns within one session; the share is their
+// difference over the whole frame (goal: at most 5 %; nothing is rasterised headless).
 // BM_BotFrameInRain holds a rain spell with lightning for the whole measurement.
 //
 // BM_WindowedFrame: a whole frame in a 1280x720 window through SDL's accelerated renderer
 // (OpenGL; Mesa's software GL under Xvfb here) with rain, a lightning bolt always on screen and
 // 20 enemies (goal: under 8 ms). Needs a display: run under `Xvfb :99 &` with DISPLAY=:99;
-// without one it is skipped.
+// without one it is skipped. HIDE=Backdrop,Scenery,... hides those objects (scene paths), to
+// see what each part of the picture costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -43,27 +49,34 @@ namespace {
 
 using Korvan::WeatherManager;
 
+// Those that are switched on: the train's arrival mover, for one, stays off.
 template <class T>
-void Disable(engine::Scene& scene) {
+void Collect(engine::Scene& scene, std::vector<engine::Component*>& out) {
     for (engine::Component* c : scene.ComponentsInOrder())
-        if (auto* typed = dynamic_cast<T*>(c)) typed->SetEnabled(false);
+        if (dynamic_cast<T*>(c) && c->Enabled()) out.push_back(c);
 }
 
-void SwitchSceneryOff(engine::Scene& scene) {
-    Disable<Korvan::AmbientLight>(scene);
-    Disable<Korvan::WeatherManager>(scene);
-    Disable<Korvan::TrainManager>(scene);
-    Disable<Korvan::TestMovement>(scene);
-    Disable<Korvan::BackgroundLayer>(scene);
-    Disable<Korvan::ObjectRepeater>(scene);
-    Disable<Korvan::MountainGenerator>(scene);
-    Disable<Korvan::UpAndDown>(scene);
-    Disable<Korvan::PingPong>(scene);
-    Disable<Korvan::Rotater>(scene);
-    Disable<Korvan::Jump>(scene);
-    Disable<Korvan::LockRotation>(scene);
-    Disable<Korvan::FollowCameraX>(scene);
-    Disable<Korvan::TrainHead>(scene);
+// Every component of the scenery that does work in a frame.
+std::vector<engine::Component*> SceneryComponents(engine::Scene& scene) {
+    std::vector<engine::Component*> out;
+    Collect<Korvan::AmbientLight>(scene, out);
+    Collect<Korvan::WeatherManager>(scene, out);
+    Collect<Korvan::TrainManager>(scene, out);
+    Collect<Korvan::TestMovement>(scene, out);
+    Collect<Korvan::BackgroundLayer>(scene, out);
+    Collect<Korvan::ObjectRepeater>(scene, out);
+    Collect<Korvan::MountainGenerator>(scene, out);
+    Collect<Korvan::UpAndDown>(scene, out);
+    Collect<Korvan::PingPong>(scene, out);
+    Collect<Korvan::Rotater>(scene, out);
+    Collect<Korvan::Jump>(scene, out);
+    Collect<Korvan::LockRotation>(scene, out);
+    Collect<Korvan::FollowCameraX>(scene, out);
+    Collect<Korvan::TrainHead>(scene, out);
+    for (engine::Component* c : scene.ComponentsInOrder())
+        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c); particles && particles->simulateWhenDrawn && c->Enabled())
+            out.push_back(c);
+    return out;
 }
 
 void HoldRain(WeatherManager& weather) {
@@ -71,21 +84,33 @@ void HoldRain(WeatherManager& weather) {
     weather.nextWeatherChangeTime = 1e12;
 }
 
-void BM_BotFrame(benchmark::State& state) {
-    const bool scenery = state.range(0) != 0;
+// The same session in blocks of frames, the scenery switched on and off in turn; the quickest
+// block of each kind stands for it, which keeps other work on the machine out of the figures.
+void BM_SceneryShareOfBotFrame(benchmark::State& state) {
     Korvan::SetAutoPlay(true);
     rrtest::Harness h(12345);
     h.SetReturningPlayer();
     h.Boot();
     h.Advance(5.0f);
-    if (!scenery) SwitchSceneryOff(h.GetScene());
-    for (auto _ : state) h.Step(600);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 600.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["us_per_frame"] = benchmark::Counter(state.counters["us_per_frame"].value * 1e6);
+    const std::vector<engine::Component*> scenery = SceneryComponents(h.GetScene());
+    constexpr int Block = 3000;
+    double bestWith = 1e30, bestWithout = 1e30;
+    for (auto _ : state) {
+        for (bool on : {true, false}) {
+            for (engine::Component* c : scenery) c->SetEnabled(on);
+            const auto start = std::chrono::steady_clock::now();
+            h.Step(Block);
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / Block;
+            (on ? bestWith : bestWithout) = std::min(on ? bestWith : bestWithout, us);
+        }
+    }
+    state.counters["frame_us_with_scenery"] = bestWith;
+    state.counters["frame_us_without"] = bestWithout;
+    state.counters["scenery_share_pct"] = 100.0 * (bestWith - bestWithout) / bestWith;
+    state.counters["scenery_components"] = static_cast<double>(scenery.size());
     Korvan::SetAutoPlay(false);
 }
-BENCHMARK(BM_BotFrame)->ArgName("with_scenery")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SceneryShareOfBotFrame)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 void BM_BotFrameInRain(benchmark::State& state) {
     Korvan::SetAutoPlay(true);
@@ -135,6 +160,16 @@ void BM_WindowedFrame(benchmark::State& state) {
     WeatherManager& weather = *WeatherManager::instance;
     HoldRain(weather);
     h.Advance(2.0f);
+    if (const char* hide = std::getenv("HIDE")) {
+        std::string list = hide;
+        std::size_t pos = 0;
+        while (pos < list.size()) {
+            std::size_t end = list.find(',', pos);
+            if (end == std::string::npos) end = list.size();
+            if (auto* o = h.GetScene().Find(list.substr(pos, end - pos))) o->SetActive(false);
+            pos = end + 1;
+        }
+    }
     int frame = 0;
     for (auto _ : state) {
         // A bolt always on screen: a new strike before the last has faded.

@@ -74,8 +74,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component as having no such hook, and the scene stops calling it:
+    // a scene holds hundreds of sprites and particles that never update. An override must not
+    // call these base versions.
+    virtual void Update() { noUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -97,6 +100,8 @@ private:
     bool live = false; // OnEnable has run and OnDisable has not since
     bool destroyed = false;
     mutable std::shared_ptr<const char> life; // made on first LifeToken()
+    bool noUpdate = false;     // set by the default Update
+    bool noLateUpdate = false; // set by the default LateUpdate
 };
 
 } // namespace engine

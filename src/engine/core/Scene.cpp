@@ -151,13 +151,13 @@ void Scene::RunStarts() {
 void Scene::RunUpdates() {
     const Snapshot snapshot(*this);
     for (Component* c : snapshot.Items())
-        if (c->live && c->started && !c->destroyed) c->Update();
+        if (c->live && c->started && !c->destroyed && !c->noUpdate) c->Update();
 }
 
 void Scene::RunLateUpdates() {
     const Snapshot snapshot(*this);
     for (Component* c : snapshot.Items())
-        if (c->live && c->started && !c->destroyed) c->LateUpdate();
+        if (c->live && c->started && !c->destroyed && !c->noLateUpdate) c->LateUpdate();
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -71,13 +71,26 @@ void SdlBackend::SetBlend(SDL_Texture* texture, bool additive) {
 
 bool SdlBackend::Submit(const DrawBatch& batch, SDL_Texture* texture) {
     if (indices.empty() || vertices.empty()) return false;
-    SetBlend(texture, batch.additive);
-    if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size())) != 0) {
-        Log::Warning(std::string("[Render] geometry rejected: ") + SDL_GetError());
-        return false;
-    }
+    if (!runIndices.empty() && (texture != runTexture || batch.additive != runAdditive)) Flush();
+    runTexture = texture;
+    runAdditive = batch.additive;
+    const int base = static_cast<int>(runVertices.size());
+    runVertices.insert(runVertices.end(), vertices.begin(), vertices.end());
+    for (int i : indices) runIndices.push_back(base + i);
     return true;
+}
+
+void SdlBackend::Flush() {
+    if (runIndices.empty()) {
+        runVertices.clear();
+        return;
+    }
+    SetBlend(runTexture, runAdditive);
+    if (SDL_RenderGeometry(renderer, runTexture, runVertices.data(), static_cast<int>(runVertices.size()),
+                           runIndices.data(), static_cast<int>(runIndices.size())) != 0)
+        Log::Warning(std::string("[Render] geometry rejected: ") + SDL_GetError());
+    runVertices.clear();
+    runIndices.clear();
 }
 
 bool SdlBackend::BlurSoFar(float size, int width, int height) {
@@ -197,6 +210,7 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
             collectIndices(*batch, anyClipped);
             if (Submit(*batch, Upload(batch->texture))) ++drawn;
         }
+        Flush();
     }
 
     if (list.view.overlay.a > 0.0f) {
@@ -210,6 +224,7 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
     const float sy = list.view.screenSize.y > 0 ? h / list.view.screenSize.y : 1.0f;
     for (const DrawBatch& batch : list.Screen()) {
         if (batch.blurSize > 0.0f) {
+            Flush();
             if (BlurSoFar(batch.blurSize, width, height)) ++drawn;
             continue;
         }
@@ -221,6 +236,7 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
         collectIndices(batch, false);
         if (Submit(batch, Upload(batch.texture))) ++drawn;
     }
+    Flush();
     return drawn;
 }
 

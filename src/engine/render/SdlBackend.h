@@ -52,7 +52,13 @@ private:
     // Reads back what is drawn so far, blurs it and draws it over the whole target.
     bool BlurSoFar(float size, int width, int height);
     void DropDeadTextures();
+    // Adds the scratch vertices and indices to the pending run of geometry, which is drawn in
+    // one call while the texture and blending stay the same: a frame has hundreds of small
+    // batches (stars, lamps, props), and each call costs far more than its triangles.
+    // True when the batch had triangles to draw.
     bool Submit(const DrawBatch& batch, SDL_Texture* texture);
+    // Draws the pending run (when the texture or blending changes, and at the end of a pass).
+    void Flush();
     void SetBlend(SDL_Texture* texture, bool additive);
 
     SDL_Renderer* renderer;
@@ -60,6 +66,10 @@ private:
     std::vector<SDL_Vertex> vertices; // scratch, reused between batches
     std::vector<int> indices;
     std::vector<std::uint8_t> clipped;
+    std::vector<SDL_Vertex> runVertices; // the pending run
+    std::vector<int> runIndices;
+    SDL_Texture* runTexture = nullptr;
+    bool runAdditive = false;
     std::vector<std::uint32_t> readBack; // blur scratch
     SdlTexturePtr blurTexture;
     int blurWidth = 0, blurHeight = 0;

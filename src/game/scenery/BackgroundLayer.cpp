@@ -19,7 +19,8 @@ void BackgroundLayer::Start() {
 
 void BackgroundLayer::LateUpdate() {
     if (!mover) return;
-    const float cameraZ = CameraZ();
+    // The camera is only looked at by the layers that zoom.
+    const float cameraZ = bgTrees || zoomEffectOn ? CameraZ() : 0.0f;
     if (bgTrees) camOffset.y = std::min(originalY + (cameraZ + 9.0f) * -0.5f, originalY);
     const engine::Vector3 m = mover->Position();
     engine::Vector3 p;

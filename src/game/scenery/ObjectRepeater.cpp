@@ -23,12 +23,21 @@ void ObjectRepeater::Start() { Scatter(); }
 
 void ObjectRepeater::Update() {
     const engine::Camera* camera = engine::Camera::main;
-    if (!camera) return;
+    if (!camera || objects.empty()) return;
     const float camX = camera->Object().Position().x;
+    // The props share one parent (this object, in the scene), so its transform is worked out
+    // once rather than once per prop.
+    const engine::SceneObject* sharedParent = nullptr;
+    engine::Matrix4 parentToWorld;
     for (engine::SceneObject* object : objects) {
         if (!object || object->IsDestroyed()) continue;
-        if (object->Position().x < camX - BehindDistance) {
-            const float x = camX - ParentX(*object) + SceneryRandom::Range(minDist, maxDist);
+        const engine::SceneObject* parent = object->Parent();
+        if (parent != sharedParent || !parent) {
+            sharedParent = parent;
+            parentToWorld = parent ? parent->LocalToWorld() : engine::Matrix4::Identity();
+        }
+        if (parentToWorld.MultiplyPoint(object->LocalPosition()).x < camX - BehindDistance) {
+            const float x = camX - parentToWorld.Translation().x + SceneryRandom::Range(minDist, maxDist);
             object->SetLocalPosition({x, SceneryRandom::Range(minYOffset, maxYOffset), 0.0f});
         }
     }
