@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/net/Url.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/PackageQuery.h"
 #include "engine/platform/StoreOpener.h"
@@ -49,22 +50,7 @@ void PlayTap() {
 
 } // namespace
 
-std::string TidewalkerPromo::PercentEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                                c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
+std::string TidewalkerPromo::PercentEncode(std::string_view text) { return engine::Url::EncodeComponent(text); }
 
 void TidewalkerPromo::CountLaunch(engine::KeyValueStore& store) {
     store.SetInt(LaunchesKey, std::max(0, store.GetInt(LaunchesKey, 0)) + 1);
