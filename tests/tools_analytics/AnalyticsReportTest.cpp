@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string Fixture = (std::filesystem::path(__FILE__).parent_path() / "small.jsonl").string();
+const std::string Fixture = (std::filesystem::path(RR_TEST_SOURCE_DIR) / "small.jsonl").string();
 
 TEST(AnalyticsReportTest, FunnelsAdvertsAndCoinsFromAFixtureLog) {
     rrtools::AnalyticsReport report;
