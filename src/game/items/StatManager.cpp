@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -129,7 +130,7 @@ void StatManager::Set(int id, int value) {
 }
 
 void StatManager::Add(int id, int amount) {
-    if (Stat* stat = Live(id)) stat->UpdateStat(stat->value + amount);
+    if (Stat* stat = Live(id)) stat->UpdateStat(engine::Mathf::SaturatingAdd(stat->value, amount));
 }
 
 void StatManager::Raise(int id, int value) {

@@ -55,6 +55,7 @@ public:
     // The live instance's statistic; an unknown id or no instance is logged and ignored (0).
     static int Read(int id);
     static void Set(int id, int value);
+    // Stops at the ends of the int range rather than wrapping.
     static void Add(int id, int amount);
     // Set when value is higher than the current one.
     static void Raise(int id, int value);

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Device.h"
@@ -393,7 +394,7 @@ void LeaderboardsManager::ProcessRewardString() {
             } else if (part == "50kCoins") {
                 MonetizationManager* money = MonetizationManager::instance;
                 if (!money) throw std::runtime_error("no coin balance");
-                money->coins += 50000;
+                money->coins = engine::Mathf::SaturatingAdd(money->coins, 50000);
                 if (AnalyticsManager::instance) AnalyticsManager::instance->CoinsEarned(50000, "reward", "leaderboard");
                 if (record) record->coins = money->coins;
             }

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/localization/LanguageManager.h"
+#include "game/persistence/RecordLimits.h"
 
 namespace Korvan {
 
@@ -54,6 +55,7 @@ std::optional<nlohmann::json> SaveLoadManager::ReadRecord(const char* key) {
 void SaveLoadManager::LoadMissionData() {
     if (auto json = ReadRecord(MissionDataKey)) {
         missionData = json->get<MissionData>();
+        KeepInRange(missionData);
     } else {
         missionData = MissionData{};
         missionData.Initialize();
@@ -63,6 +65,7 @@ void SaveLoadManager::LoadMissionData() {
 void SaveLoadManager::LoadPlayerData() {
     if (auto json = ReadRecord(PlayerDataKey)) {
         playerData = json->get<PlayerSaveData>();
+        KeepInRange(playerData);
     } else {
         playerData = PlayerSaveData{};
         playerData.Initialize();

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiText.h"
@@ -53,7 +54,7 @@ void CoinWallet::LoadWallet(const PlayerSaveData& record) {
 // --- balance ----------------------------------------------------------------------------------
 
 void CoinWallet::GetCoins(int amt, bool save) {
-    coins += amt;
+    coins = engine::Mathf::SaturatingAdd(coins, amt);
     if (save) SaveCoins();
 }
 
@@ -107,7 +108,7 @@ void CoinWallet::CoinCollected() {
     SpawnCoin(-lastCoinSide);
 
     const int amount = coinDoublerBought ? 2 : 1;
-    coins += amount;
+    coins = engine::Mathf::SaturatingAdd(coins, amount);
     if (AnalyticsManager::instance) AnalyticsManager::instance->CoinPickedUp(amount);
     if (EndlessRun() && MissionManager::instance) MissionManager::instance->OnCoinCollected(amount);
     StatManager::Add(StatManager::CoinsCollected, amount);

@@ -54,7 +54,7 @@ public:
     engine::ParticleSystem* coinEffect = nullptr;
     engine::Text* comboText = nullptr;
 
-    // Adds amt (negative spends); with save also SaveCoins.
+    // Adds amt (negative spends), stopping at the ends of the int range; with save also SaveCoins.
     void GetCoins(int amt, bool save);
     // Copies the balance into the player record; the caller saves the record.
     void SaveCoins();
