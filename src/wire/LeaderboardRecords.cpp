@@ -1,8 +1,10 @@
 #include "wire/LeaderboardRecords.h"
 
-#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 
 namespace wire {
 namespace {
@@ -17,32 +19,24 @@ const json* Member(const json& object, const char* key) {
     return &*it;
 }
 
+// Answers are read strictly: a whole answer with one unusable member is refused.
 void ReadInt(const json& object, const char* key, int& out) {
-    const json* value = Member(object, key);
-    if (!value) return;
-    if (!value->is_number_integer()) Refuse(std::string("'") + key + "' is not an integer");
-    const auto wide = value->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                        value->get<unsigned long long>(), 1ull << 40))
-                                                  : value->get<long long>();
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        Refuse(std::string("'") + key + "' is out of range");
-    out = static_cast<int>(wide);
+    engine::JsonFields fields(object, "the answer", {engine::JsonIntegers::Strict, engine::JsonOutOfRange::Reject});
+    if (!fields.Read(key, out)) Refuse(fields.Error());
 }
 
 void ReadBool(const json& object, const char* key, bool& out) {
-    const json* value = Member(object, key);
-    if (!value) return;
-    if (!value->is_boolean()) Refuse(std::string("'") + key + "' is not a boolean");
-    out = value->get<bool>();
+    engine::JsonFields fields(object, "the answer");
+    if (!fields.Read(key, out)) Refuse(fields.Error());
 }
 
 void ReadText(const json& object, const char* key, std::optional<std::string>& out) {
-    const json* value = Member(object, key);
-    if (!value) return;
-    if (!value->is_string()) Refuse(std::string("'") + key + "' is not a string");
-    const auto& text = value->get_ref<const std::string&>();
+    engine::JsonFields fields(object, "the answer");
+    std::string text;
+    if (!fields.Read(key, text)) Refuse(fields.Error());
+    if (!Member(object, key)) return;
     if (text.size() > MaxTextBytes) Refuse(std::string("'") + key + "' is too long");
-    out = text;
+    out = std::move(text);
 }
 
 void ReadText(const json& object, const char* key, std::string& out) {
@@ -65,9 +59,10 @@ const json& RequireList(const json& object, const char* key) {
 }
 
 json Parse(std::string_view body) {
-    json parsed = json::parse(body.begin(), body.end(), nullptr, false);
-    if (parsed.is_discarded()) Refuse("the answer is not JSON");
-    return parsed;
+    std::string error;
+    std::optional<json> parsed = engine::ParseJson(body, error);
+    if (!parsed) Refuse("the answer is not JSON: " + error);
+    return std::move(*parsed);
 }
 
 json Nullable(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }

@@ -120,6 +120,14 @@ TEST(AnalyticsServiceTest, RemoteConfigurationReadsValuesAndSurvivesJunk) {
     EXPECT_TRUE(service.RemoteConfigReady());
     EXPECT_EQ(service.RemoteConfigValue("AppUpdateSettings", ""), "");
     EXPECT_EQ(Errors(capture), 1);
+
+    // A folder where the file should be is bad data too, not a thrown stream error.
+    fs::remove(file);
+    fs::create_directories(file);
+    service.Initialize();
+    EXPECT_TRUE(service.RemoteConfigReady());
+    EXPECT_EQ(Errors(capture), 2);
+    EXPECT_TRUE(capture.Contains(engine::Log::Level::Error, "is not a file"));
 }
 
 TEST(AnalyticsServiceTest, OnlyDeclaredDimensionValuesAreTaken) {

@@ -65,6 +65,31 @@ TEST(SettingsTest, LayersFileAndOverridesOverDefaults) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(SettingsTest, UnusableFilesAreBadDataWithTheDefaultsKept) {
+    const auto dir = std::filesystem::temp_directory_path() / "rr-settings-bad-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.json");
+    struct Case {
+        const char* file;
+        std::string text; // empty: the file is the folder made above
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"folder.json", "", "is not a file (it is a folder)"},
+        {"huge.json", R"({"advertNetwork": "x", "advertFillRate": 1e400})", "number overflow"},
+        {"deep.json", "{\"a\": " + std::string(10000, '[') + std::string(10000, ']') + "}", "nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        if (!c.text.empty()) std::ofstream(dir / c.file) << c.text;
+        engine::Settings s;
+        engine::LogCapture capture;
+        EXPECT_FALSE(s.LoadFile(dir / c.file)) << c.file;
+        EXPECT_TRUE(capture.Contains(engine::Log::Level::Error, c.logged)) << c.file;
+        EXPECT_EQ(s.GetString("advertNetwork"), "local") << c.file;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ResourcesTest, FindsAssetsWithoutExtensionsAndRefusesEscapes) {
     const auto root = std::filesystem::temp_directory_path() / "rr-resources-test";
     std::filesystem::create_directories(root / "Languages");

@@ -177,6 +177,14 @@ TEST_F(CatalogueTest, BrokenCataloguesNameTheProblem) {
         {R"({"weaponCategories": [{"id": "Fist", "reach": "far"}], "hats": []})", "\"reach\" must be a number"},
         {R"({"weaponCategories": [{"id": "Fist", "weapons": [{"unlockLevel": 1.5}]}], "hats": []})",
          "\"unlockLevel\" must be a whole number"},
+        // Numbers no field can hold: refused as bad data, never thrown or converted blindly.
+        {R"({"weaponCategories": [{"id": "Fist", "reach": 1e400}], "hats": []})", "not readable JSON"},
+        {R"({"weaponCategories": [{"id": "Fist", "reach": 1e39}], "hats": []})", "category 0: \"reach\" must be a number"},
+        {R"({"weaponCategories": [{"id": "Fist", "weapons": [{"unlockLevel": 3e9}]}], "hats": []})",
+         "category 0 weapon 0: \"unlockLevel\" must be a whole number"},
+        {R"({"weaponCategories": [{"id": "Fist", "hitVectors": [{"x": -1e300}]}], "hats": []})",
+         "category 0 hit vector 0: \"x\" must be a whole number"},
+        {std::string(100, '[') + std::string(100, ']'), "nested deeper than"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Load(c.text)) << c.problem;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/data/TextFile.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -139,14 +140,13 @@ void InputRecorder::Finish() {
 }
 
 std::unique_ptr<InputReplay> InputReplay::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the replay";
+    std::string problem;
+    const std::optional<std::string> text = ReadTextFile(file, problem);
+    if (!text) {
+        error = file.string() + ": cannot open the replay (" + problem + ")";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(*text, file.string(), error);
 }
 
 std::unique_ptr<InputReplay> InputReplay::Parse(const std::string& text, const std::string& name, std::string& error) {

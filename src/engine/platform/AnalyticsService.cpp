@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonParse.h"
+#include "engine/data/TextFile.h"
 
 namespace engine {
 namespace {
@@ -79,13 +81,15 @@ void AnalyticsService::Initialize() {
     const std::filesystem::path file = remoteFolder / RemoteConfigFileName;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error("[Analytics] " + file.string() + " is not a JSON object; remote configuration uses defaults");
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(file, error);
+    std::optional<nlohmann::json> parsed = text ? ParseJson(*text, error) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
+        Log::Error("[Analytics] " + (text ? file.string() + " is not a JSON object" : error) +
+                   "; remote configuration uses defaults");
         return;
     }
-    remoteConfig = std::move(parsed);
+    remoteConfig = std::move(*parsed);
 }
 
 std::string AnalyticsService::RemoteConfigValue(std::string_view key, std::string_view fallback) const {

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonParse.h"
+#include "engine/data/TextFile.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -44,13 +46,15 @@ AppUpdateService::AppUpdateService(std::filesystem::path folder) {
 void AppUpdateService::LoadFile() {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error("[AppUpdate] " + file.string() + " is not a JSON object; the store has no update");
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(file, error);
+    std::optional<nlohmann::json> parsed = text ? ParseJson(*text, error) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
+        Log::Error("[AppUpdate] " + (text ? file.string() + " is not a JSON object" : error) +
+                   "; the store has no update");
         return;
     }
-    description = std::move(parsed);
+    description = std::move(*parsed);
 }
 
 void AppUpdateService::SetDescription(nlohmann::json value) {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonParse.h"
+#include "engine/data/TextFile.h"
 
 namespace engine {
 
@@ -23,17 +24,19 @@ Settings::Settings() {
 bool Settings::LoadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("[Settings] cannot read " + file.string());
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(file, error);
+    if (!text) {
+        Log::Error("[Settings] " + error + "; using the defaults");
         return false;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Log::Error("[Settings] " + file.string() + " is not a JSON object; using the defaults");
+    std::optional<nlohmann::json> json = ParseJson(*text, error);
+    if (!json || !json->is_object()) {
+        Log::Error("[Settings] " + file.string() + " is not a JSON object" + (json ? "" : " (" + error + ")") +
+                   "; using the defaults");
         return false;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         if (value.is_string()) {
             values[key] = value.get<std::string>();
         } else if (value.is_boolean()) {

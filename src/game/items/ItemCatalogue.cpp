@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/KeyValueStore.h"
@@ -21,79 +23,22 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// Readers of one record: a key that is absent keeps the field's zero value; a key of the wrong
-// JSON type is an error naming the record and the key.
-class RecordReader {
-public:
-    RecordReader(const json& objectValue, std::string whereValue, std::string& errorOut)
-        : object(objectValue), where(std::move(whereValue)), error(errorOut) {}
-
-    bool String(const char* key, std::string& out) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return true;
-        if (!it->is_string()) return Fail(key, "a string");
-        out = it->get<std::string>();
-        return true;
-    }
-    bool Number(const char* key, float& out) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return true;
-        if (!it->is_number()) return Fail(key, "a number");
-        out = it->get<float>();
-        return true;
-    }
-    bool Integer(const char* key, int& out) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return true;
-        if (it->is_number_integer()) {
-            out = it->get<int>();
-            return true;
-        }
-        // A whole number written as 3.0 is still a whole number.
-        if (it->is_number_float()) {
-            const double value = it->get<double>();
-            if (value == static_cast<double>(static_cast<int>(value))) {
-                out = static_cast<int>(value);
-                return true;
-            }
-        }
-        return Fail(key, "a whole number");
-    }
-    bool Flag(const char* key, bool& out) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return true;
-        if (!it->is_boolean()) return Fail(key, "true or false");
-        out = it->get<bool>();
-        return true;
-    }
-    // The array under key (nullptr when absent); an error when present but not an array.
-    bool Array(const char* key, const json*& out) {
-        out = nullptr;
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return true;
-        if (!it->is_array()) return Fail(key, "an array");
-        out = &*it;
-        return true;
-    }
-
-private:
-    bool Fail(const char* key, const char* expected) {
-        error = where + ": \"" + key + "\" must be " + expected;
-        return false;
-    }
-    const json& object;
-    std::string where;
-    std::string& error;
-};
+// A key that is absent keeps the field's zero value; a key of the wrong JSON type or a number
+// out of its field's range is an error naming the record and the key.
+bool Failed(const engine::JsonFields& fields, std::string& error) {
+    error = fields.Error();
+    return false;
+}
 
 bool ReadWeapon(const json& value, const std::string& where, Weapon& weapon, std::string& error) {
     if (!value.is_object()) {
         error = where + " is not an object";
         return false;
     }
-    RecordReader reader(value, where, error);
-    return reader.String("EnglishName", weapon.EnglishName) && reader.Number("price", weapon.price) &&
-           reader.Integer("unlockLevel", weapon.unlockLevel);
+    engine::JsonFields fields(value, where);
+    return (fields.Read("EnglishName", weapon.EnglishName) && fields.Read("price", weapon.price) &&
+            fields.Read("unlockLevel", weapon.unlockLevel)) ||
+           Failed(fields, error);
 }
 
 bool ReadHat(const json& value, const std::string& where, Hat& hat, std::string& error) {
@@ -101,9 +46,10 @@ bool ReadHat(const json& value, const std::string& where, Hat& hat, std::string&
         error = where + " is not an object";
         return false;
     }
-    RecordReader reader(value, where, error);
-    return reader.String("EnglishName", hat.EnglishName) && reader.String("id", hat.id) &&
-           reader.Integer("unlockLevel", hat.unlockLevel);
+    engine::JsonFields fields(value, where);
+    return (fields.Read("EnglishName", hat.EnglishName) && fields.Read("id", hat.id) &&
+            fields.Read("unlockLevel", hat.unlockLevel)) ||
+           Failed(fields, error);
 }
 
 bool ReadCategory(const json& value, const std::string& where, WeaponCategory& category, std::string& error) {
@@ -111,14 +57,14 @@ bool ReadCategory(const json& value, const std::string& where, WeaponCategory& c
         error = where + " is not an object";
         return false;
     }
-    RecordReader reader(value, where, error);
+    engine::JsonFields fields(value, where);
     const json* hitVectors = nullptr;
     const json* weapons = nullptr;
-    if (!reader.String("id", category.id) || !reader.String("categoryName", category.categoryName) ||
-        !reader.Number("reach", category.reach) || !reader.Flag("twoHanded", category.twoHanded) ||
-        !reader.Flag("dualWield", category.dualWield) || !reader.Array("hitVectors", hitVectors) ||
-        !reader.Array("weapons", weapons))
-        return false;
+    if (!fields.Read("id", category.id) || !fields.Read("categoryName", category.categoryName) ||
+        !fields.Read("reach", category.reach) || !fields.Read("twoHanded", category.twoHanded) ||
+        !fields.Read("dualWield", category.dualWield) || !fields.Array("hitVectors", hitVectors) ||
+        !fields.Array("weapons", weapons))
+        return Failed(fields, error);
     if (hitVectors) {
         for (std::size_t i = 0; i < hitVectors->size(); ++i) {
             const json& entry = (*hitVectors)[i];
@@ -128,8 +74,9 @@ bool ReadCategory(const json& value, const std::string& where, WeaponCategory& c
                 return false;
             }
             HitVector vector;
-            RecordReader vectorReader(entry, at, error);
-            if (!vectorReader.Integer("x", vector.x) || !vectorReader.Integer("y", vector.y)) return false;
+            engine::JsonFields vectorFields(entry, at);
+            if (!vectorFields.Read("x", vector.x) || !vectorFields.Read("y", vector.y))
+                return Failed(vectorFields, error);
             category.hitVectors.push_back(vector);
         }
     }
@@ -200,22 +147,21 @@ const std::vector<std::string>& KnownWeaponCategoryIds() {
 }
 
 std::optional<ConfigRoot> ParseConfigRoot(std::string_view text, std::string& error) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
-        return std::nullopt;
-    }
+    std::optional<json> parsed = engine::ParseJson(text, error);
+    if (!parsed) return std::nullopt;
+    const json& document = *parsed;
     if (!document.is_object()) {
         error = "the top level must be an object with \"weaponCategories\" and \"hats\"";
         return std::nullopt;
     }
     ConfigRoot root;
-    RecordReader reader(document, "the catalogue", error);
+    engine::JsonFields fields(document, "the catalogue");
     const json* categories = nullptr;
     const json* hats = nullptr;
-    if (!reader.Array("weaponCategories", categories) || !reader.Array("hats", hats)) return std::nullopt;
+    if (!fields.Array("weaponCategories", categories) || !fields.Array("hats", hats)) {
+        error = fields.Error();
+        return std::nullopt;
+    }
     if (categories) {
         root.weaponCategories.resize(categories->size());
         for (std::size_t i = 0; i < categories->size(); ++i)

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonParse.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/localization/LanguageManager.h"
@@ -40,15 +41,17 @@ void SaveLoadManager::ResetOutdatedSave(engine::KeyValueStore& store) {
 std::optional<nlohmann::json> SaveLoadManager::ReadRecord(const char* key) {
     const std::string text = Store().GetString(key, "");
     if (text.empty()) return std::nullopt;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_discarded() && json.is_object()) return json;
+    std::string problem;
+    std::optional<nlohmann::json> json = engine::ParseJson(text, problem);
+    if (json && json->is_object()) return json;
+    if (json) problem = "not a JSON object";
 
     // Keep what we could not read where nothing overwrites it, and start this record afresh.
     std::string backupKey = std::string(key) + UnreadableSuffix;
     for (int n = 2; Store().HasKey(backupKey); ++n) backupKey = std::string(key) + UnreadableSuffix + std::to_string(n);
     Store().SetString(backupKey, text);
-    engine::Log::Error(std::string("[SaveLoadManager] stored ") + key + " is not a JSON record; kept it as " +
-                       backupKey + " and started that record fresh");
+    engine::Log::Error(std::string("[SaveLoadManager] stored ") + key + " is not a JSON record (" + problem +
+                       "); kept it as " + backupKey + " and started that record fresh");
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/data/JsonField.h"
 #include "engine/platform/Device.h"
 
 namespace Korvan {
@@ -16,53 +17,40 @@ namespace {
 
 using nlohmann::json;
 
-void WrongType(const char* key) {
-    engine::Log::Warning(std::string("[SaveLoadManager] ignoring stored field ") + key + ": wrong type");
-}
-
-void Read(const json& j, const char* key, int& out) {
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if (it->is_number_integer() || it->is_number_unsigned()) {
-        out = it->get<int>();
-    } else if (it->is_number_float()) {
-        out = static_cast<int>(it->get<double>());
-    } else {
-        WrongType(key);
+// Saved records are read leniently: a field that cannot be used is logged and keeps its zero
+// value, so one damaged field never costs the rest of the record. Numbers too large for their
+// field keep the nearest value it can hold, and fractions are cut (older builds wrote floats).
+class SavedFields {
+public:
+    SavedFields(const json& object, const std::string& record)
+        : fields(object, "stored " + record,
+                 {engine::JsonIntegers::Truncate, engine::JsonOutOfRange::Clamp}) {}
+    ~SavedFields() {
+        for (const std::string& warning : fields.Warnings()) engine::Log::Warning("[SaveLoadManager] " + warning);
     }
-}
+    SavedFields(const SavedFields&) = delete;
+    SavedFields& operator=(const SavedFields&) = delete;
 
-void Read(const json& j, const char* key, float& out) {
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if (it->is_number()) {
-        out = it->get<float>();
-    } else {
-        WrongType(key);
+    template <class T>
+    void Read(const char* key, T& out) {
+        if (!fields.Read(key, out)) Ignore();
     }
-}
+    template <class T>
+    void ReadElement(const std::string& name, const json& value, T& out) {
+        if (!fields.ReadElement(name, value, out)) Ignore();
+    }
+    const json* List(const char* key) {
+        const json* list = nullptr;
+        if (!fields.Array(key, list)) Ignore();
+        return list;
+    }
 
-void Read(const json& j, const char* key, bool& out) {
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if (it->is_boolean()) {
-        out = it->get<bool>();
-    } else {
-        WrongType(key);
-    }
-}
+private:
+    void Ignore() { engine::Log::Warning("[SaveLoadManager] ignoring " + fields.Error()); }
+    engine::JsonFields fields;
+};
 
 std::string StringOrEmpty(const json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
-
-void Read(const json& j, const char* key, std::string& out) {
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if (it->is_string()) {
-        out = it->get<std::string>();
-    } else {
-        WrongType(key);
-    }
-}
 
 json NullableString(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
 
@@ -135,32 +123,37 @@ void to_json(json& j, const PlayerSaveData& r) {
 void from_json(const json& j, PlayerSaveData& r) {
     r = PlayerSaveData{};
     if (!j.is_object()) return;
-    Read(j, "ambientTime", r.ambientTime);
-    Read(j, "lastTipIndex", r.lastTipIndex);
-    Read(j, "allItemsBought", r.allItemsBought);
-    Read(j, "coinDoublerBought", r.coinDoublerBought);
-    Read(j, "currentWeaponString", r.currentWeaponString);
-    Read(j, "currentHatString", r.currentHatString);
-    if (const auto it = j.find("stats"); it != j.end() && it->is_array()) {
-        for (const auto& v : *it) r.stats.push_back(v.is_number() ? v.get<int>() : 0);
+    SavedFields f(j, "new_playerData");
+    f.Read("ambientTime", r.ambientTime);
+    f.Read("lastTipIndex", r.lastTipIndex);
+    f.Read("allItemsBought", r.allItemsBought);
+    f.Read("coinDoublerBought", r.coinDoublerBought);
+    f.Read("currentWeaponString", r.currentWeaponString);
+    f.Read("currentHatString", r.currentHatString);
+    if (const json* stats = f.List("stats")) {
+        for (std::size_t i = 0; i < stats->size(); ++i) {
+            int value = 0;
+            f.ReadElement("stats " + std::to_string(i), (*stats)[i], value);
+            r.stats.push_back(value);
+        }
     }
-    Read(j, "gameoverCount", r.gameoverCount);
-    Read(j, "coins", r.coins);
-    Read(j, "freeGiftCount", r.freeGiftCount);
-    Read(j, "gotItemCount", r.gotItemCount);
-    Read(j, "interstitialShowCount", r.interstitialShowCount);
-    Read(j, "lastGiftTimeString", r.lastGiftTimeString);
-    Read(j, "firstStart", r.firstStart);
-    Read(j, "tutorialIndex", r.tutorialIndex);
-    Read(j, "storyLevel", r.storyLevel);
+    f.Read("gameoverCount", r.gameoverCount);
+    f.Read("coins", r.coins);
+    f.Read("freeGiftCount", r.freeGiftCount);
+    f.Read("gotItemCount", r.gotItemCount);
+    f.Read("interstitialShowCount", r.interstitialShowCount);
+    f.Read("lastGiftTimeString", r.lastGiftTimeString);
+    f.Read("firstStart", r.firstStart);
+    f.Read("tutorialIndex", r.tutorialIndex);
+    f.Read("storyLevel", r.storyLevel);
     // Readers index the champion's five fields directly, so the list always has five.
     r.nightSentinelData.assign(PlayerSaveData::NightSentinelFields, std::string());
-    if (const auto it = j.find("nightSentinelData"); it != j.end() && it->is_array()) {
-        for (std::size_t i = 0; i < it->size() && i < r.nightSentinelData.size(); ++i)
-            r.nightSentinelData[i] = StringOrEmpty((*it)[i]);
+    if (const json* sentinel = f.List("nightSentinelData")) {
+        for (std::size_t i = 0; i < sentinel->size() && i < r.nightSentinelData.size(); ++i)
+            r.nightSentinelData[i] = StringOrEmpty((*sentinel)[i]);
     }
-    Read(j, "rrns2CrossPromClicked", r.rrns2CrossPromClicked);
-    Read(j, "rr3CrossPromClicked", r.rr3CrossPromClicked);
+    f.Read("rrns2CrossPromClicked", r.rrns2CrossPromClicked);
+    f.Read("rr3CrossPromClicked", r.rr3CrossPromClicked);
 }
 
 void to_json(json& j, const MissionData& r) {
@@ -172,25 +165,30 @@ void to_json(json& j, const MissionData& r) {
 void from_json(const json& j, MissionData& r) {
     r = MissionData{};
     if (!j.is_object()) return;
-    if (const auto it = j.find("missionsData"); it != j.end() && it->is_array()) {
-        for (const auto& entry : *it) {
+    SavedFields f(j, "new_missionData");
+    if (const json* list = f.List("missionsData")) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& entry = (*list)[i];
             int type = 0;
             int value = 0;
             if (entry.is_object()) {
-                Read(entry, "type", type);
-                Read(entry, "value", value);
+                SavedFields mission(entry, "new_missionData mission " + std::to_string(i));
+                mission.Read("type", type);
+                mission.Read("value", value);
             }
             r.missionsData.emplace_back(type, value);
         }
     }
-    Read(j, "beltExamReady", r.beltExamReady);
+    f.Read("beltExamReady", r.beltExamReady);
 }
 
 void to_json(json& j, const SettingsData& r) { j = json{{"language", NullableString(r.language)}}; }
 
 void from_json(const json& j, SettingsData& r) {
     r = SettingsData{};
-    if (j.is_object()) Read(j, "language", r.language);
+    if (!j.is_object()) return;
+    SavedFields f(j, "new_settingsData");
+    f.Read("language", r.language);
 }
 
 std::string CurrentTimestampString() {
