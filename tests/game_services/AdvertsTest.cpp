@@ -341,29 +341,47 @@ TEST_F(AdvertsTest, TheBeltRetryPriceAndPayingForIt) {
     for (const Case& c : {Case{0, 0}, Case{1, 200}, Case{4, 200}, Case{5, 250}, Case{11, 550}, Case{12, 600}, Case{15, 600}, Case{20, 600}})
         EXPECT_EQ(MonetizationManager::BeltRetryPrice(c.level), c.price) << c.level;
 
-    // A failed exam at level 5 without an advert: the retry costs 250 coins, or does nothing.
-    for (const int coins : {300, 100}) {
-        SCOPED_TRACE(coins);
-        Boot({"advertFillRate=0"}, "\"coins\":" + std::to_string(coins) + ",\"storyLevel\":5");
+    // A failed exam: by advert when one is loaded (free at level 0), else for coins or not at all.
+    struct Retry {
+        const char* fill;
+        int level;
+        int coins;
+        bool advertMark;
+        int price; // in the text; -1: the advert text
+        bool restarts;
+        int coinsAfter;
+    };
+    const Retry retries[] = {
+        {"advertFillRate=0", 5, 300, false, 250, true, 50},
+        {"advertFillRate=0", 5, 100, false, 250, false, 100},
+        {"advertFillRate=1", 5, 100, true, -1, true, 100},
+        {"advertFillRate=1", 0, 0, false, -1, true, 0},
+        {"advertFillRate=0", 0, 0, false, 0, true, 0},
+    };
+    for (const Retry& c : retries) {
+        SCOPED_TRACE(std::string(c.fill) + " level " + std::to_string(c.level) + ", " + std::to_string(c.coins) + " coins");
+        Boot({c.fill, "advertSeconds=0.5"}, "\"coins\":" + std::to_string(c.coins) + ",\"storyLevel\":" + std::to_string(c.level));
         ASSERT_TRUE(h->StartQuietRun());
         Scene().isEndless = false;
         Korvan::StoryManager::instance->levelCompleted = false;
         GameOverNow();
         h->Step();
         EXPECT_TRUE(Shown(M().beltExamButton));
-        EXPECT_FALSE(Shown(M().tryAgainVideoImage));
-        EXPECT_EQ(engine::TextOf(M().beltExam), engine::TextFormat::Format(Korvan::LanguageManager::Text("tryAgainForCoins"), 250));
+        EXPECT_EQ(Shown(M().tryAgainVideoImage), c.advertMark);
+        const std::string text = c.price < 0 ? Korvan::LanguageManager::Text("tryAgain")
+                                             : engine::TextFormat::Format(Korvan::LanguageManager::Text("tryAgainForCoins"), c.price);
+        EXPECT_EQ(engine::TextOf(M().beltExam), text);
         h->Advance(1.5f);
         M().OnBeltExamAgainPressed();
-        if (coins >= 250) {
-            EXPECT_EQ(M().coins, coins - 250);
-            EXPECT_TRUE(Scene().gameStarted);
-            EXPECT_FALSE(Scene().isEndless);
-            EXPECT_EQ(Count("resource", "itemId", "retry"), 1);
-        } else {
-            EXPECT_EQ(M().coins, coins);
-            EXPECT_FALSE(Scene().gameStarted);
+        if (c.advertMark) {
+            EXPECT_TRUE(M().isShowingRewardedAd);
+            EXPECT_FALSE(Scene().gameStarted) << "the exam waits for the advert";
+            h->Advance(1.0f);
         }
+        EXPECT_EQ(Scene().gameStarted, c.restarts);
+        EXPECT_EQ(M().coins, c.coinsAfter);
+        if (c.restarts) EXPECT_FALSE(Scene().isEndless);
+        EXPECT_EQ(Count("resource", "itemId", "retry"), c.coins - c.coinsAfter > 0 ? 1 : 0);
     }
 }
 

@@ -20,23 +20,6 @@
 #include "game/story/TutorialManager.h"
 
 namespace Korvan {
-namespace {
-
-// The retry offer belongs to the advert side; a build without it has no retry, and the bot
-// earns the next exam with new missions.
-template <class M>
-bool PressBeltRetry(M* offers) {
-    if constexpr (requires { offers->OnBeltExamAgainPressed(); }) {
-        // With an advert loaded the retry plays it; the bot watches none and pays coins only.
-        if (!offers || offers->IsRewardedAdReady()) return false;
-        offers->OnBeltExamAgainPressed();
-        return SceneManager::instance && SceneManager::instance->gameStarted;
-    } else {
-        return false;
-    }
-}
-
-} // namespace
 
 void BotDriver::TapAt(float x, float y) {
     engine::Input::QueuePress({x, y});
@@ -173,6 +156,13 @@ void BotDriver::SkipStuckMissions() {
         if (!missions->missions[static_cast<std::size_t>(i)].IsCompleted()) missions->BuyMission(i);
 }
 
-bool BotDriver::RetryExam() { return PressBeltRetry(MonetizationManager::instance); }
+bool BotDriver::RetryExam() {
+    MonetizationManager* offers = MonetizationManager::instance;
+    // With an advert loaded the retry plays it, which only a bot that watches adverts takes; the
+    // other pays coins, or without them earns the next exam with new missions.
+    if (!offers || (offers->IsRewardedAdReady() && !watchesAdverts)) return false;
+    offers->OnBeltExamAgainPressed();
+    return offers->isShowingRewardedAd || (SceneManager::instance && SceneManager::instance->gameStarted);
+}
 
 } // namespace Korvan

@@ -38,7 +38,8 @@ private:
     bool TapIfShown(engine::SceneObject* object);
 
     void UpdateSpeech(double now);
-    // After a failed exam, the game-over screen's retry for coins; true when the exam restarted.
+    // After a failed exam, the game-over screen's retry (by advert when the bot watches them, else
+    // for coins); true when the exam restarts or its advert is on its way.
     bool RetryExam();
     // Before a run: skips the missions of a set that has lasted StuckRuns runs (when affordable).
     void SkipStuckMissions();
