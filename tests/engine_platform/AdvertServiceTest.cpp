@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AdvertAgeDialog.h"
 #include "engine/platform/AdvertService.h"
 #include "engine/platform/ReviewService.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/StoreOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "testing/EngineHarness.h"
 
 namespace {
 
@@ -134,6 +139,7 @@ TEST_F(AdvertServiceTest, ARewardedAdvertEarnsOnlyWhenWatchedToTheEnd) {
 
 TEST_F(AdvertServiceTest, AnInterstitialCannotBeClosedBeforeItsCountdown) {
     engine::Settings settings;
+    settings.ApplyOverride("advertAgeDialog=false");
     AdvertService ads(AdvertService::ConfigFrom(settings, false, 1)); // a window: the player closes
     Recorder r(ads);
     ads.Initialize();
@@ -151,6 +157,44 @@ TEST_F(AdvertServiceTest, AnInterstitialCannotBeClosedBeforeItsCountdown) {
     Frame(ads);
     EXPECT_EQ(r.seen.back(), "focus");
     EXPECT_EQ(r.seen[r.seen.size() - 2], "interstitial:closed");
+}
+
+TEST(AdvertAgeDialogTest, AskedOncePerInstallationBeforeTheServiceInitialisesInTheGivenColours) {
+    rrtest::EngineHarness h;
+    h.GetSettings().ApplyOverride("advertAgeDialog=true");
+    h.Boot([](engine::Scene&) {});
+    AdvertService& ads = h.GetEngine().Adverts();
+    std::vector<bool> inits;
+    ads.initialized.AddListener([&](bool ok, const std::string&) { inits.push_back(ok); });
+    engine::AdvertPrivacy privacy;
+    privacy.ageDialog.titleBackground = engine::Color::White();
+    privacy.ageDialog.buttonBackground = engine::Color(1.0f, 235.0f / 255.0f, 4.0f / 255.0f);
+    ads.ConfigurePrivacy(privacy);
+    ads.Initialize();
+    h.Step(3);
+    ASSERT_TRUE(ads.AgeDialogOpen());
+    EXPECT_TRUE(inits.empty()) << "initialising waits for the answer";
+    auto* dialog = h.Find<engine::AdvertAgeDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Object().Find("Dim/Card/TitleBar")->GetComponent<engine::Image>()->color, engine::Color::White());
+    EXPECT_EQ(dialog->olderButton->Object().GetComponent<engine::Image>()->color, privacy.ageDialog.buttonBackground);
+
+    // The "16 or older" button, pressed where it is drawn (the card is centred on the screen).
+    h.Tap({rrtest::EngineHarness::ScreenWidth * 0.5f + 150.0f, rrtest::EngineHarness::ScreenHeight * 0.5f - 107.0f});
+    h.Step(3);
+    EXPECT_FALSE(ads.AgeDialogOpen());
+    EXPECT_EQ(inits, std::vector<bool>{true});
+    EXPECT_EQ(h.Store().GetString(AdvertService::AgeAnswerKey), "16plus");
+
+    // The next start of the same installation initialises at once.
+    h.Shutdown();
+    h.Boot([](engine::Scene&) {});
+    bool initialised = false;
+    h.GetEngine().Adverts().initialized.AddListener([&](bool ok, const std::string&) { initialised = ok; });
+    h.GetEngine().Adverts().Initialize();
+    h.Step();
+    EXPECT_TRUE(initialised);
+    EXPECT_FALSE(h.GetEngine().Adverts().AgeDialogOpen());
 }
 
 TEST_F(AdvertServiceTest, AHandlerThatLoadsAgainOnEveryFailureWaitsForTheNextFrame) {

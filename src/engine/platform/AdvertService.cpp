@@ -7,8 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AdvertAgeDialog.h"
 #include "engine/platform/AdvertOverlay.h"
 #include "engine/platform/Settings.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -50,6 +52,8 @@ AdvertService::Config AdvertService::ConfigFrom(const Settings& settings, bool h
     else if (ending != "watch") Log::Warning("[Adverts] unknown advertEnding \"" + ending + "\" (watch, skip, missed); watching");
     const std::string network = settings.GetString("advertNetwork", "local");
     config.network = network.empty() ? "local" : network;
+    // Nobody can answer a dialog headless.
+    config.ageDialog = settings.GetBool("advertAgeDialog", !headless);
     return config;
 }
 
@@ -57,6 +61,7 @@ AdvertService::AdvertService(Config configValue) : config(std::move(configValue)
 
 AdvertService::~AdvertService() {
     if (overlay) overlay->service = nullptr;
+    if (ageDialog) ageDialog->onDismissed = nullptr;
 }
 
 void AdvertService::Queue(double delay, std::function<void()> fire) {
@@ -64,6 +69,31 @@ void AdvertService::Queue(double delay, std::function<void()> fire) {
 }
 
 void AdvertService::Initialize() {
+    const std::string kept = store ? store->GetString(AgeAnswerKey, "") : "";
+    if (config.ageDialog && kept != "under16" && kept != "16plus") {
+        // Asked by Tick once a scene is there to show it in.
+        askAge = true;
+        return;
+    }
+    QueueInitialized();
+}
+
+void AdvertService::AnswerAgeDialog(bool underAge) {
+    if (ageDialog) ageDialog->Answer(underAge);
+}
+
+void AdvertService::AgeAnswered(bool underAge) {
+    ageDialog = nullptr;
+    askAge = false;
+    Log::Info(std::string("[Adverts] age answered: ") + (underAge ? "under 16; adverts are not personalised" : "16 or older"));
+    if (store) {
+        store->SetString(AgeAnswerKey, underAge ? "under16" : "16plus");
+        store->Flush();
+    }
+    QueueInitialized();
+}
+
+void AdvertService::QueueInitialized() {
     Queue(0.0, [this] {
         if (config.failInit) {
             initializedOk = false;
@@ -169,6 +199,12 @@ void AdvertService::Tick(Scene* scene) {
         // The automatic viewer leaves early at once, or watches until the advert may close.
         if (config.ending == Config::Ending::skip && showing.format == AdvertFormat::rewarded) End(false);
         else if (now >= showing.closableAt) End(true);
+    }
+
+    if (askAge && !ageDialog && scene) {
+        ageDialog = AdvertAgeDialog::Build(*scene, privacy.ageDialog, [this](bool underAge) { AgeAnswered(underAge); });
+        // A scene reload takes the dialog along; the next scene asks again.
+        ageDialog->onDismissed = [this] { ageDialog = nullptr; };
     }
 
     if (showing.active && !overlay && scene) {

@@ -26,6 +26,8 @@
 //                      "missed" (ends without any callback); the player decides in a window
 //                      between the first two, "missed" holds in a window too ("watch")
 //   advertNetwork      the name the service reports itself under ("local")
+//   advertAgeDialog    ask the player's age once per installation before initialising, in the
+//                      configured age dialog's colours (on in a window, off headless)
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -40,6 +42,8 @@ namespace engine {
 class Scene;
 class Settings;
 class AdvertOverlay;
+class AdvertAgeDialog;
+class KeyValueStore;
 
 enum class AdvertFormat { interstitial = 0, rewarded = 1 };
 const char* ToString(AdvertFormat format);
@@ -86,6 +90,7 @@ public:
         enum class Ending { watch, skip, missed } ending = Ending::watch;
         bool automaticViewer = true;
         std::string network = "local";
+        bool ageDialog = false;
         std::uint32_t seed = 1;
     };
     static Config ConfigFrom(const Settings& settings, bool headless, std::uint32_t seed);
@@ -103,8 +108,17 @@ public:
     void ConfigurePrivacy(const AdvertPrivacy& value) { privacy = value; }
     const AdvertPrivacy& Privacy() const { return privacy; }
 
-    // Fires `initialized` (true, "") or (false, error). A second call answers again.
+    // Where the age answer is kept (the installation's store); without one it is asked each run.
+    void UseStore(KeyValueStore* value) { store = value; }
+    static constexpr const char* AgeAnswerKey = "advertAgeAnswer"; // "under16" or "16plus"
+
+    // Fires `initialized` (true, "") or (false, error). A second call answers again. With the age
+    // dialog on and no answer kept yet, the dialog comes first and initialising waits for it.
     void Initialize();
+    bool AgeDialogOpen() const { return ageDialog != nullptr; }
+    bool AgeQuestionPending() const { return askAge; }
+    // Answers the open age dialog as its buttons do.
+    void AnswerAgeDialog(bool underAge);
     bool IsInitialized() const { return initializedOk; }
     Signal<bool, const std::string&> initialized;
 
@@ -168,6 +182,8 @@ private:
     void Queue(double delay, std::function<void()> fire);
     void End(bool watchedToEnd);
     void OverlayGone(std::uint64_t showId);
+    void QueueInitialized();
+    void AgeAnswered(bool underAge);
 
     Config config;
     std::string userId;
@@ -180,6 +196,9 @@ private:
     std::uint64_t nextShowId = 1;
     bool screenGonePending = false;
     AdvertOverlay* overlay = nullptr;
+    KeyValueStore* store = nullptr;
+    bool askAge = false;
+    AdvertAgeDialog* ageDialog = nullptr;
     std::mt19937 fillRandom;
 };
 

@@ -94,6 +94,7 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
     Random::InitState(options.seed);
     // When an advert's screen goes away the game has the focus back, callbacks or not.
     adverts->onAdvertScreenGone = [this] { SetFocused(true); };
+    adverts->UseStore(&store);
     // Every store link the game opens goes into the analytics log.
     storeLinks->onRecorded = [this](const std::string& url) { analytics->Link(url); };
 }
