@@ -125,6 +125,19 @@ TEST(SkeletonDataTest, RejectsBrokenFilesWithAReason) {
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachments": {"x": {"type": "blob"}}}]})", "unknown type"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "#zz"}]})", "colour"},
         {R"({"bones": [{"name": "a"}], "slots": [], "ragdoll": [{"bone": "a", "min": 10, "max": -10}]})", "limits"},
+        // Numbers the physics engine would assert on, or that overflow the bone transforms:
+        // rejected, naming the entry and the field.
+        {R"({"bones": [{"name": "a", "x": 1e39}], "slots": []})", "bone \"a\": \"x\" must be a number from -100 to 100"},
+        {R"({"bones": [{"name": "a", "scaleY": -1e39}], "slots": []})", "bone \"a\": \"scaleY\""},
+        {R"({"bones": [{"name": "a", "rotation": "up"}], "slots": []})", "bone \"a\": \"rotation\" must be a number"},
+        {R"({"bones": [{"name": "a"}], "slots": [], "ragdoll": [{"bone": "a", "radius": 1e-30}]})",
+         "ragdoll bone \"a\": \"radius\" must be a number from 0.005 to 10"},
+        {R"({"bones": [{"name": "a"}], "slots": [], "ragdoll": [{"bone": "a", "radius": 1e39}]})", "ragdoll bone \"a\": \"radius\""},
+        {R"({"bones": [{"name": "a"}], "slots": [], "ragdoll": [{"bone": "a", "density": 0}]})", "\"density\""},
+        {R"({"bones": [{"name": "a"}], "slots": [], "ragdoll": [{"bone": "a", "min": -1e30}]})", "\"min\""},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachments": {"x": {"radius": 1e-30}}}]})",
+         "attachment \"x\": \"radius\""},
+        {R"({"height": 1e400, "bones": [{"name": "a"}], "slots": []})", "number overflow"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -149,12 +162,56 @@ TEST(AnimationLibraryTest, RejectsBrokenClipsWithAReason) {
         {R"({"clips": {"A": {"slots": {"nope": {}}}}})", "unknown slot"},
         {R"({"clips": {"A": {"duration": 0.5, "keys": [{"t": 1}]}}})", "shorter"},
         {R"({"clips": {"A": {"events": [{"name": "e"}]}}})", "time"},
+        // Values that would carry infinities into the bones, or that no field can hold.
+        {R"({"clips": {"A": {"keys": [{"t": 0, "set": {"arm": 1e39}}]}}})", "clip \"A\": bone \"arm\": \"r\" must be a number from -3600"},
+        {R"({"clips": {"A": {"keys": [{"t": 0, "set": {"arm": {"x": -1e30}}}]}}})", "bone \"arm\": \"x\""},
+        {R"({"clips": {"A": {"keys": [{"t": 1e39}]}}})", "clip \"A\" key: \"t\""},
+        {R"({"clips": {"A": {"speed": 1e-30}}})", "clip \"A\": \"speed\""},
+        {R"({"clips": {"A": {"events": [{"t": 0, "name": "e", "int": 1e20}]}}})", "clip \"A\" event: \"int\""},
+        {R"({"clips": {"A": {"keys": [{"t": 0, "curve": [0, 1e39, 1, 1]}]}}})", "\"y1\""},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(AnimationLibrary::Parse(c.json, animtest::TestSkeleton(), error), nullptr) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " gave: " << error;
     }
+}
+
+// Deep values and long reference chains are refused quickly with a message, not followed
+// until the stack ends.
+TEST(AnimationLibraryTest, DeepValuesAndLongChainsAreRefused) {
+    std::string poses = R"("p0": {"arm": 1})";
+    for (int i = 1; i <= 5000; ++i)
+        poses += ",\"p" + std::to_string(i) + "\": {\"$base\": \"p" + std::to_string(i - 1) + "\"}";
+    std::string clips = R"("c0": {"keys": [{"t": 0}]})";
+    for (int i = 1; i <= 5000; ++i)
+        clips += ",\"c" + std::to_string(i) + "\": {\"extends\": \"c" + std::to_string(i - 1) + "\"}";
+    struct Case {
+        std::string json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{\"poses\": {" + poses + "}, \"clips\": {\"A\": {\"keys\": [{\"t\": 0, \"pose\": \"p5000\"}]}}}",
+         "references nest deeper than 32 levels"},
+        {"{\"clips\": {" + clips + "}}", "references nest deeper than 32 levels"},
+        {R"({"poses": {"p": {"arm": 1}}, "clips": {"A": {"keys": [{"t": 0, "pose": )" + std::string(50, '[') + "\"p\"" +
+             std::string(50, ']') + "}]}}}",
+         "references nest deeper than 32 levels"},
+        {R"({"clips": {"A": {"keys": [{"t": 0, "set": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}}}",
+         "nested deeper than 64 levels"},
+        {R"({"clips": {"A": {"extends": "B"}, "B": {"extends": "C"}, "C": {"extends": "A"}}})", "extends itself"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(AnimationLibrary::Parse(c.json, animtest::TestSkeleton(), error), nullptr) << c.json.substr(0, 60);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.json.substr(0, 60) << " gave: " << error;
+    }
+    // Thirty levels still load.
+    std::string shortChain = R"("c0": {"keys": [{"t": 0}]})";
+    for (int i = 1; i <= 30; ++i)
+        shortChain += ",\"c" + std::to_string(i) + "\": {\"extends\": \"c" + std::to_string(i - 1) + "\"}";
+    std::string error;
+    EXPECT_NE(AnimationLibrary::Parse("{\"clips\": {" + shortChain + "}}", animtest::TestSkeleton(), error), nullptr) << error;
 }
 
 TEST(AnimationLibraryTest, ExtendedClipsCopyTheirBase) {

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 #include "engine/math/Mathf.h"
 #include "engine/resources/Resources.h"
 
@@ -28,9 +30,51 @@ namespace {
 
 using Json = nlohmann::json;
 
+JsonParseOptions CommentedJson() {
+    JsonParseOptions options;
+    options.allowComments = true;
+    return options;
+}
+
 struct ParseError {
     std::string message;
 };
+
+// Sane ranges for loaded numbers (seconds, degrees, metres, factors). A pose value beyond them
+// would carry infinities into the bone transforms and from there into the ragdoll's physics.
+struct Range {
+    float min;
+    float max;
+};
+constexpr Range Time{0.0f, 3600.0f};
+constexpr Range Speed{0.001f, 1000.0f};
+constexpr Range MixTime{-1.0f, 60.0f};
+constexpr Range Angle{-3600.0f, 3600.0f};
+constexpr Range Position{-100.0f, 100.0f};
+constexpr Range Scale{-100.0f, 100.0f};
+constexpr Range Mix{0.0f, 1.0f};
+constexpr Range CurveX{0.0f, 1.0f};
+constexpr Range CurveY{-10.0f, 10.0f};
+
+// How deep pose references ("$base", lists of names, "extends") may chain. Our clips use three
+// or four levels; a longer chain is a broken (or hostile) file, and each level costs stack.
+constexpr int MaxReferenceDepth = 32;
+
+float RangedValue(const Json& value, const std::string& where, const char* what, Range range) {
+    if (value.is_null()) throw ParseError{where + ": \"" + what + "\" must be a number"};
+    float out = 0.0f;
+    const Json none;
+    JsonFields fields(none, where);
+    if (!fields.ReadElement(what, value, out, range.min, range.max)) throw ParseError{fields.Error()};
+    return out;
+}
+
+float RangedField(const Json& object, const std::string& where, const char* key, float fallback, Range range) {
+    float out = fallback;
+    JsonFields fields(object, where);
+    if (!fields.Read(key, out, range.min, range.max)) throw ParseError{fields.Error()};
+    return out;
+}
 
 float BezierCoordinate(float t, float p1, float p2) {
     const float u = 1.0f - t;
@@ -70,11 +114,10 @@ Curve ParseCurve(const Json& j) {
         else throw ParseError{"unknown curve \"" + s + "\""};
     } else if (j.is_array() && j.size() == 4) {
         c.type = Curve::Type::Bezier;
-        c.cx1 = j[0].get<float>();
-        c.cy1 = j[1].get<float>();
-        c.cx2 = j[2].get<float>();
-        c.cy2 = j[3].get<float>();
-        if (c.cx1 < 0 || c.cx1 > 1 || c.cx2 < 0 || c.cx2 > 1) throw ParseError{"bezier x values must be within 0..1"};
+        c.cx1 = RangedValue(j[0], "a bezier curve", "x1", CurveX);
+        c.cy1 = RangedValue(j[1], "a bezier curve", "y1", CurveY);
+        c.cx2 = RangedValue(j[2], "a bezier curve", "x2", CurveX);
+        c.cy2 = RangedValue(j[3], "a bezier curve", "y2", CurveY);
     } else if (!j.is_null()) {
         throw ParseError{"a curve is a name or four numbers"};
     }
@@ -108,6 +151,7 @@ public:
         if (auto it = poses.find(name); it != poses.end()) return it->second;
         if (!rawPoses || !rawPoses->contains(name)) throw ParseError{"unknown pose \"" + name + "\""};
         if (!resolving.insert("pose:" + name).second) throw ParseError{"pose \"" + name + "\" extends itself"};
+        const DepthGuard guard(*this, "pose \"" + name + "\"");
         Pose pose = BuildPose(rawPoses->at(name), "pose \"" + name + "\"");
         resolving.erase("pose:" + name);
         return poses.emplace(name, std::move(pose)).first->second;
@@ -122,7 +166,8 @@ public:
             if (key == "$base") continue;
             if (const int ik = skeleton.FindIk(key); ik >= 0) {
                 const Json& v = it.value();
-                pose.ikMix[ik] = v.is_number() ? v.get<float>() : v.at("mix").get<float>();
+                pose.ikMix[ik] = v.is_object() ? RangedField(v, where + ": reach \"" + key + "\"", "mix", 0.0f, Mix)
+                                               : RangedValue(v, where, key.c_str(), Mix);
                 continue;
             }
             const int bone = skeleton.FindBone(key);
@@ -130,20 +175,21 @@ public:
             PoseValue& pv = pose.bones[bone];
             const Json& v = it.value();
             if (v.is_number()) {
-                pv.v[0] = v.get<float>();
+                pv.v[0] = RangedValue(v, where + ": bone \"" + key + "\"", "r", Angle);
                 pv.has[0] = true;
                 continue;
             }
             if (!v.is_object()) throw ParseError{where + ": bone \"" + key + "\" needs a number or an object"};
             static const char* names[5] = {"r", "x", "y", "sx", "sy"};
+            static const Range ranges[5] = {Angle, Position, Position, Scale, Scale};
+            const std::string boneWhere = where + ": bone \"" + key + "\"";
             for (int p = 0; p < 5; ++p)
                 if (auto f = v.find(names[p]); f != v.end()) {
-                    if (!f->is_number()) throw ParseError{where + ": bone \"" + key + "\" has a non-number value"};
-                    pv.v[p] = f->get<float>();
+                    pv.v[p] = RangedValue(*f, boneWhere, names[p], ranges[p]);
                     pv.has[p] = true;
                 }
-            if (auto s = v.find("s"); s != v.end() && s->is_number()) {
-                pv.v[3] = pv.v[4] = s->get<float>();
+            if (auto s = v.find("s"); s != v.end()) {
+                pv.v[3] = pv.v[4] = RangedValue(*s, boneWhere, "s", Scale);
                 pv.has[3] = pv.has[4] = true;
             }
         }
@@ -163,6 +209,7 @@ public:
     }
 
     void MergeNamed(Pose& into, const Json& names) {
+        const DepthGuard guard(*this, "a pose reference");
         if (names.is_string()) {
             Merge(into, GetPose(names.get<std::string>()));
         } else if (names.is_array()) {
@@ -173,28 +220,31 @@ public:
     }
 
     // The clip's JSON with "extends" applied (own keys replace the base's).
-    Json Flatten(const std::string& name) {
+    // Each clip is flattened once, so a chain is walked once rather than once per clip on it.
+    const Json& Flatten(const std::string& name) {
+        if (auto done = flattened.find(name); done != flattened.end()) return done->second;
         if (!rawClips || !rawClips->contains(name)) throw ParseError{"unknown clip \"" + name + "\""};
         const Json& raw = rawClips->at(name);
         if (!raw.is_object()) throw ParseError{"clip \"" + name + "\" must be an object"};
         auto ext = raw.find("extends");
-        if (ext == raw.end()) return raw;
+        if (ext == raw.end()) return flattened.emplace(name, raw).first->second;
+        if (!ext->is_string()) throw ParseError{"clip \"" + name + "\": \"extends\" must be a clip name"};
         if (!resolving.insert("clip:" + name).second) throw ParseError{"clip \"" + name + "\" extends itself"};
+        const DepthGuard guard(*this, "clip \"" + name + "\"");
         Json merged = Flatten(ext->get<std::string>());
         resolving.erase("clip:" + name);
         for (auto it = raw.begin(); it != raw.end(); ++it)
             if (it.key() != "extends") merged[it.key()] = it.value();
-        return merged;
+        return flattened.emplace(name, std::move(merged)).first->second;
     }
 
     std::unique_ptr<AnimationClip> Compile(const std::string& name) {
-        const Json j = Flatten(name);
+        const Json& j = Flatten(name);
         auto clip = std::make_unique<AnimationClip>();
         clip->name = name;
         const std::string where = "clip \"" + name + "\"";
-        const float speed = Num(j, "speed", 1.0f);
-        if (speed <= 0.0f) throw ParseError{where + ": speed must be positive"};
-        clip->mixIn = Num(j, "mixIn", -1.0f);
+        const float speed = RangedField(j, where, "speed", 1.0f, Speed);
+        clip->mixIn = RangedField(j, where, "mixIn", -1.0f, MixTime);
         float end = 0.0f;
 
         Pose overlay;
@@ -206,8 +256,8 @@ public:
             if (!keys->is_array()) throw ParseError{where + ": keys must be an array"};
             float last = -1.0f;
             for (const Json& k : *keys) {
-                const float t = Num(k, "t", -1.0f) / speed;
-                if (t < 0.0f) throw ParseError{where + ": every key needs a time t >= 0"};
+                if (!k.is_object() || !k.contains("t")) throw ParseError{where + ": every key needs a time t >= 0"};
+                const float t = RangedField(k, where + " key", "t", 0.0f, Time) / speed;
                 if (t <= last) throw ParseError{where + ": key times must increase"};
                 last = t;
                 end = std::max(end, t);
@@ -241,7 +291,7 @@ public:
                     SlotAttachmentTimeline tl;
                     tl.slot = slot;
                     for (const Json& key : *a) {
-                        const float t = key.at(0).get<float>() / speed;
+                        const float t = RangedValue(key.at(0), where + ": slot \"" + sd.name + "\"", "t", Time) / speed;
                         int index = -1;
                         if (key.at(1).is_string()) {
                             index = sd.FindAttachment(key.at(1).get<std::string>());
@@ -256,7 +306,7 @@ public:
                     SlotColorTimeline tl;
                     tl.slot = slot;
                     for (const Json& key : *c) {
-                        const float t = key.at(0).get<float>() / speed;
+                        const float t = RangedValue(key.at(0), where + ": slot \"" + sd.name + "\"", "t", Time) / speed;
                         auto color = Color::FromHex(key.at(1).get<std::string>());
                         if (!color) throw ParseError{where + ": bad colour"};
                         tl.keys.push_back({t, *color, key.size() > 2 ? ParseCurve(key.at(2)) : Curve{}});
@@ -270,38 +320,52 @@ public:
         if (auto events = j.find("events"); events != j.end()) {
             for (const Json& e : *events) {
                 EventKey key;
-                key.time = Num(e, "t", -1.0f) / speed;
-                if (key.time < 0.0f) throw ParseError{where + ": every event needs a time t >= 0"};
-                key.name = e.at("name").get<std::string>();
+                if (!e.is_object() || !e.contains("t")) throw ParseError{where + ": every event needs a time t >= 0"};
+                const std::string eventWhere = where + " event";
+                key.time = RangedField(e, eventWhere, "t", 0.0f, Time) / speed;
+                JsonFields fields(e, eventWhere);
+                if (!fields.Read("name", key.name) || !fields.Read("int", key.intValue) ||
+                    !fields.Read("float", key.floatValue) || !fields.Read("string", key.stringValue))
+                    throw ParseError{fields.Error()};
+                if (key.name.empty()) throw ParseError{eventWhere + " needs a \"name\""};
                 key.id = EventId::Of(key.name);
-                key.intValue = e.value("int", 0);
-                key.floatValue = e.value("float", 0.0f);
-                key.stringValue = e.value("string", std::string());
                 end = std::max(end, key.time);
                 clip->events.push_back(std::move(key));
             }
             std::stable_sort(clip->events.begin(), clip->events.end(),
                              [](const EventKey& a, const EventKey& b) { return a.time < b.time; });
         }
-        clip->duration = j.contains("duration") ? Num(j, "duration", end) / speed : end;
+        clip->duration = j.contains("duration") ? RangedField(j, where, "duration", end, Time) / speed : end;
         if (clip->duration < end) throw ParseError{where + ": duration is shorter than its keys"};
         return clip;
-    }
-
-    static float Num(const Json& j, const char* key, float fallback) {
-        auto it = j.find(key);
-        if (it == j.end()) return fallback;
-        if (!it->is_number()) throw ParseError{std::string("\"") + key + "\" must be a number"};
-        return it->get<float>();
     }
 
     const Json* rawClips = nullptr;
 
 private:
+    // Counts the levels of references being resolved; past the limit the file is refused.
+    class DepthGuard {
+    public:
+        DepthGuard(Compiler& compilerValue, const std::string& what) : compiler(compilerValue) {
+            if (++compiler.depth > MaxReferenceDepth) {
+                --compiler.depth;
+                throw ParseError{what + ": references nest deeper than " + std::to_string(MaxReferenceDepth) + " levels"};
+            }
+        }
+        ~DepthGuard() { --compiler.depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+
+    private:
+        Compiler& compiler;
+    };
+
     const SkeletonData& skeleton;
     const Json* rawPoses = nullptr;
     std::map<std::string, Pose> poses;
+    std::map<std::string, Json> flattened;
     std::set<std::string> resolving;
+    int depth = 0;
 };
 
 } // namespace
@@ -382,11 +446,14 @@ std::shared_ptr<const AnimationLibrary> AnimationLibrary::Parse(std::string_view
         return nullptr;
     }
     try {
-        const Json root = Json::parse(json, nullptr, true, true);
+        std::string problem;
+        const std::optional<Json> parsed = ParseJson(json, problem, CommentedJson());
+        if (!parsed) throw ParseError{problem};
+        const Json& root = *parsed;
         if (!root.is_object()) throw ParseError{"the top level is not an object"};
         auto library = std::make_shared<AnimationLibrary>();
         library->skeleton = skeleton;
-        library->defaultMix = Compiler::Num(root, "defaultMix", 0.1f);
+        library->defaultMix = RangedField(root, "the animations", "defaultMix", 0.1f, MixTime);
         Compiler compiler(root, *skeleton);
         if (compiler.rawClips)
             for (auto it = compiler.rawClips->begin(); it != compiler.rawClips->end(); ++it) {
@@ -411,10 +478,12 @@ std::shared_ptr<const AnimationLibrary> AnimationLibrary::Load(std::string_view 
         return nullptr;
     }
     std::string skeletonPath;
-    try {
-        skeletonPath = Json::parse(*text, nullptr, true, true).value("skeleton", std::string());
-    } catch (const Json::exception& e) {
-        Log::Error("[Animation] \"" + std::string(path) + "\": " + e.what());
+    std::string problem;
+    const std::optional<Json> parsed = ParseJson(*text, problem, CommentedJson());
+    const Json none;
+    JsonFields fields(parsed ? *parsed : none, "the animations");
+    if (!parsed || !fields.Read("skeleton", skeletonPath)) {
+        Log::Error("[Animation] \"" + std::string(path) + "\": " + (parsed ? fields.Error() : problem));
         return nullptr;
     }
     auto skeleton = SkeletonData::Load(skeletonPath);

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 #include "engine/math/Mathf.h"
 #include "engine/resources/Resources.h"
 
@@ -39,15 +41,35 @@ std::vector<Vector2> CircleOutline(float radius, int segments) {
     return out;
 }
 
-float Num(const Json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return fallback;
-    return it->get<float>();
-}
-
 struct ParseError {
     std::string message;
 };
+
+// Sane ranges for loaded numbers, in metres, degrees and plain factors; the figure is 1.8 m
+// tall. Anything outside is a broken file: such values reach the physics engine through the
+// ragdoll, and its assertions stop the program on an infinite position or a massless body.
+struct Range {
+    float min;
+    float max;
+};
+constexpr Range Position{-100.0f, 100.0f};
+constexpr Range Length{0.0f, 100.0f};
+constexpr Range Angle{-3600.0f, 3600.0f};
+constexpr Range JointAngle{-720.0f, 720.0f};
+constexpr Range Scale{-100.0f, 100.0f};
+// Below the physics engine's linear slop (5 mm) a body has no usable mass or shape.
+constexpr Range Radius{0.005f, 10.0f};
+constexpr Range Density{0.01f, 1000.0f};
+constexpr Range Factor{-100.0f, 100.0f};
+constexpr Range Mix{0.0f, 1.0f};
+constexpr Range Height{0.01f, 100.0f};
+
+float Num(const Json& j, const std::string& where, const char* key, float fallback, Range range) {
+    float value = fallback;
+    JsonFields fields(j, where);
+    if (!fields.Read(key, value, range.min, range.max)) throw ParseError{fields.Error()};
+    return value;
+}
 
 std::string Str(const Json& j, const char* key) {
     auto it = j.find(key);
@@ -59,23 +81,26 @@ AttachmentData ParseAttachment(const std::string& name, const Json& j) {
     if (!j.is_object()) throw ParseError{"attachment \"" + name + "\" is not an object"};
     AttachmentData a;
     a.name = name;
-    const std::string type = j.value("type", std::string("capsule"));
-    a.x = Num(j, "x", 0.0f);
-    a.y = Num(j, "y", 0.0f);
-    a.rotation = Num(j, "rotation", 0.0f);
-    a.scaleX = Num(j, "scaleX", 1.0f);
-    a.scaleY = Num(j, "scaleY", 1.0f);
+    const std::string where = "attachment \"" + name + "\"";
+    std::string type = "capsule";
+    JsonFields fields(j, where);
+    if (!fields.Read("type", type)) throw ParseError{fields.Error()};
+    a.x = Num(j, where, "x", 0.0f, Position);
+    a.y = Num(j, where, "y", 0.0f, Position);
+    a.rotation = Num(j, where, "rotation", 0.0f, Angle);
+    a.scaleX = Num(j, where, "scaleX", 1.0f, Scale);
+    a.scaleY = Num(j, where, "scaleY", 1.0f, Scale);
     if (type == "capsule") {
         a.type = AttachmentData::Type::Capsule;
-        a.length = Num(j, "length", 0.0f);
-        a.radius = Num(j, "radius", 0.05f);
-        a.radiusEnd = Num(j, "radiusEnd", a.radius);
+        a.length = Num(j, where, "length", 0.0f, Length);
+        a.radius = Num(j, where, "radius", 0.05f, Radius);
+        a.radiusEnd = Num(j, where, "radiusEnd", a.radius, Radius);
         if (a.radius <= 0.0f || a.radiusEnd <= 0.0f || a.length < 0.0f)
             throw ParseError{"capsule \"" + name + "\" needs a positive radius and a length >= 0"};
         a.outline = CapsuleOutline(a.length, a.radius, a.radiusEnd, 8);
     } else if (type == "circle") {
         a.type = AttachmentData::Type::Circle;
-        a.radius = Num(j, "radius", 0.1f);
+        a.radius = Num(j, where, "radius", 0.1f, Radius);
         if (a.radius <= 0.0f) throw ParseError{"circle \"" + name + "\" needs a positive radius"};
         a.outline = CircleOutline(a.radius, 24);
     } else if (type == "sprite") {
@@ -90,13 +115,15 @@ std::shared_ptr<SkeletonData> ParseRoot(const Json& root, std::string_view sourc
     if (!root.is_object()) throw ParseError{"the top level is not an object"};
     auto data = std::make_shared<SkeletonData>();
     data->name = root.value("name", std::string(sourceName));
-    data->height = Num(root, "height", 1.8f);
+    data->height = Num(root, "the skeleton", "height", 1.8f, Height);
 
     const Json& bones = root.at("bones");
     if (!bones.is_array() || bones.empty()) throw ParseError{"\"bones\" must be a non-empty array"};
     for (const Json& jb : bones) {
+        if (!jb.is_object()) throw ParseError{"bone " + std::to_string(data->bones.size()) + " is not an object"};
         BoneData b;
         b.name = Str(jb, "name");
+        const std::string where = "bone \"" + b.name + "\"";
         if (data->FindBone(b.name) >= 0) throw ParseError{"bone \"" + b.name + "\" appears twice"};
         b.index = static_cast<int>(data->bones.size());
         if (auto p = jb.find("parent"); p != jb.end()) {
@@ -107,13 +134,14 @@ std::shared_ptr<SkeletonData> ParseRoot(const Json& root, std::string_view sourc
         } else if (b.index != 0) {
             throw ParseError{"bone \"" + b.name + "\" has no parent; only the first bone may be the root"};
         }
-        b.length = Num(jb, "length", 0.0f);
-        b.setup.x = Num(jb, "x", 0.0f);
-        b.setup.y = Num(jb, "y", 0.0f);
-        b.setup.rotation = Num(jb, "rotation", 0.0f);
-        b.setup.scaleX = Num(jb, "scaleX", 1.0f);
-        b.setup.scaleY = Num(jb, "scaleY", 1.0f);
-        b.inheritRotation = jb.value("inheritRotation", true);
+        b.length = Num(jb, where, "length", 0.0f, Length);
+        b.setup.x = Num(jb, where, "x", 0.0f, Position);
+        b.setup.y = Num(jb, where, "y", 0.0f, Position);
+        b.setup.rotation = Num(jb, where, "rotation", 0.0f, Angle);
+        b.setup.scaleX = Num(jb, where, "scaleX", 1.0f, Scale);
+        b.setup.scaleY = Num(jb, where, "scaleY", 1.0f, Scale);
+        JsonFields flags(jb, where);
+        if (!flags.Read("inheritRotation", b.inheritRotation)) throw ParseError{flags.Error()};
         data->bones.push_back(std::move(b));
     }
 
@@ -133,8 +161,10 @@ std::shared_ptr<SkeletonData> ParseRoot(const Json& root, std::string_view sourc
                 throw ParseError{"reach \"" + c.name + "\" names an unknown bone"};
             if (data->bones[static_cast<std::size_t>(c.childBone)].parent != c.parentBone)
                 throw ParseError{"reach \"" + c.name + "\": the second bone must be a child of the first"};
-            c.bendPositive = ji.value("bendPositive", true);
-            c.setupMix = Num(ji, "mix", 1.0f);
+            const std::string where = "reach \"" + c.name + "\"";
+            JsonFields flags(ji, where);
+            if (!flags.Read("bendPositive", c.bendPositive)) throw ParseError{flags.Error()};
+            c.setupMix = Num(ji, where, "mix", 1.0f, Mix);
             data->ikConstraints.push_back(std::move(c));
         }
     }
@@ -168,18 +198,20 @@ std::shared_ptr<SkeletonData> ParseRoot(const Json& root, std::string_view sourc
         std::vector<bool> seen(data->bones.size(), false);
         for (const Json& jr : *rag) {
             RagdollBoneData r;
-            r.bone = data->FindBone(Str(jr, "bone"));
-            if (r.bone < 0) throw ParseError{"ragdoll names an unknown bone"};
-            if (seen[static_cast<std::size_t>(r.bone)]) throw ParseError{"ragdoll lists a bone twice"};
+            const std::string boneName = Str(jr, "bone");
+            const std::string where = "ragdoll bone \"" + boneName + "\"";
+            r.bone = data->FindBone(boneName);
+            if (r.bone < 0) throw ParseError{where + " is not a bone of the skeleton"};
+            if (seen[static_cast<std::size_t>(r.bone)]) throw ParseError{where + " is listed twice"};
             seen[static_cast<std::size_t>(r.bone)] = true;
-            r.radius = Num(jr, "radius", 0.05f);
-            r.length = Num(jr, "length", 0.0f);
-            r.offset = Num(jr, "offset", 0.0f);
-            r.minAngle = Num(jr, "min", -180.0f);
-            r.maxAngle = Num(jr, "max", 180.0f);
-            r.density = Num(jr, "density", 1.0f);
-            r.throwFactor = Num(jr, "throw", 1.0f);
-            if (r.radius <= 0.0f || r.minAngle > r.maxAngle) throw ParseError{"ragdoll bone has a bad radius or limits"};
+            r.radius = Num(jr, where, "radius", 0.05f, Radius);
+            r.length = Num(jr, where, "length", 0.0f, Length);
+            r.offset = Num(jr, where, "offset", 0.0f, Position);
+            r.minAngle = Num(jr, where, "min", -180.0f, JointAngle);
+            r.maxAngle = Num(jr, where, "max", 180.0f, JointAngle);
+            r.density = Num(jr, where, "density", 1.0f, Density);
+            r.throwFactor = Num(jr, where, "throw", 1.0f, Factor);
+            if (r.minAngle > r.maxAngle) throw ParseError{where + ": its limits are reversed (\"min\" above \"max\")"};
             data->ragdoll.push_back(r);
         }
     }
@@ -214,7 +246,12 @@ int SkeletonData::FindIk(std::string_view constraintName) const {
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, std::string_view sourceName, std::string& error) {
     try {
-        return ParseRoot(Json::parse(json, nullptr, true, true), sourceName);
+        std::string problem;
+        JsonParseOptions options;
+        options.allowComments = true;
+        const std::optional<Json> root = ParseJson(json, problem, options);
+        if (!root) throw ParseError{problem};
+        return ParseRoot(*root, sourceName);
     } catch (const ParseError& e) {
         error = e.message;
     } catch (const Json::exception& e) {
