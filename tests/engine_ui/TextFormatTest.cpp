@@ -64,5 +64,28 @@ TEST(TextFormatArgumentsTest, ABrokenPatternIsReportedOnceNotEveryFrame) {
     EXPECT_EQ(warnings, 1);
 }
 
+// A language line can ask for any padding; what it gets is bounded, and the text stays valid.
+TEST(TextFormatArgumentsTest, PaddingAndLengthAreCapped) {
+    LogCapture capture;
+    EXPECT_EQ(TextFormat::Format("{0,999999}", "x").size(), TextFormat::MaxPadWidth);
+    EXPECT_EQ(TextFormat::Format("{0,-99999}|", "x"), "x" + std::string(TextFormat::MaxPadWidth - 1, ' ') + "|");
+    EXPECT_TRUE(capture.Contains(Log::Level::Warning, "a padding wider than 256"));
+
+    std::string repeated;
+    for (int i = 0; i < 20000; ++i) repeated += "{0,999999}";
+    const std::string padded = TextFormat::Format(repeated, "x");
+    EXPECT_LE(padded.size(), TextFormat::MaxFormattedBytes);
+    EXPECT_GT(padded.size(), TextFormat::MaxFormattedBytes - TextFormat::MaxPadWidth);
+    EXPECT_TRUE(capture.Contains(Log::Level::Warning, "a text longer than 16384 bytes"));
+
+    // Cut at a whole character: three-byte characters never end half-way.
+    std::string wide;
+    for (int i = 0; i < 10000; ++i) wide += "\u65e5";
+    const std::string cut = TextFormat::Format("{0}", wide);
+    EXPECT_EQ(cut.size() % 3, 0u);
+    EXPECT_LE(cut.size(), TextFormat::MaxFormattedBytes);
+    EXPECT_GT(cut.size(), TextFormat::MaxFormattedBytes - 3);
+}
+
 } // namespace
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/TextFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -10,12 +11,17 @@ namespace engine {
 namespace {
 
 // A broken pattern is usually re-formatted every time its text is refreshed; one line each.
-void ReportOnce(std::string_view pattern, const std::string& problem) {
+// The same pattern can have more than one problem; each is reported once.
+void ReportOnce(std::string_view pattern, const std::string& problem, bool shownAsWritten = true) {
     static std::set<std::string, std::less<>> reported;
     if (reported.size() > 256) reported.clear();
-    std::string key(pattern);
-    if (!reported.insert(key).second) return;
-    Log::Warning("[TextFormat] " + problem + " in \"" + key + "\"; the placeholder is shown as written");
+    const std::string_view kind(problem.data(), std::min<std::size_t>(problem.size(), 24));
+    std::string key = std::string(kind) + '\n' + std::string(pattern.substr(0, 4096));
+    if (!reported.insert(std::move(key)).second) return;
+    constexpr std::size_t Shown = 120;
+    const std::string quoted = pattern.size() > Shown ? std::string(pattern.substr(0, Shown)) + "..." : std::string(pattern);
+    Log::Warning("[TextFormat] " + problem + " in \"" + quoted + "\"" +
+                 (shownAsWritten ? "; the placeholder is shown as written" : ""));
 }
 
 std::string Shortest(double value, int digits) {
@@ -44,6 +50,14 @@ bool ParseInt(std::string_view text, int& out) {
     return true;
 }
 
+// Cut back to a whole UTF-8 sequence, so a text cut at the length limit stays valid.
+void CutToLength(std::string& text, std::size_t length) {
+    if (text.size() <= length) return;
+    std::size_t end = length;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+}
+
 std::size_t CodepointCount(const std::string& text) {
     std::size_t count = 0;
     for (unsigned char c : text)
@@ -68,6 +82,7 @@ std::string TextFormat::FormatList(std::string_view pattern, const std::vector<s
     std::size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];
+        if (out.size() > MaxFormattedBytes) break;
         if (c == '}') {
             if (i + 1 < pattern.size() && pattern[i + 1] == '}') {
                 out += '}';
@@ -130,12 +145,22 @@ std::string TextFormat::FormatList(std::string_view pattern, const std::vector<s
         }
         if (hasFormat) ReportOnce(pattern, "an unsupported format item in " + std::string(written));
         const std::string& value = arguments[static_cast<std::size_t>(index)];
-        const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
+        std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
+        if (width > MaxPadWidth) {
+            ReportOnce(pattern, "a padding wider than " + std::to_string(MaxPadWidth) + " in " + std::string(written) +
+                                    " (padded to " + std::to_string(MaxPadWidth) + ")",
+                       false);
+            width = MaxPadWidth;
+        }
         const std::size_t length = CodepointCount(value);
         const std::size_t pad = width > length ? width - length : 0;
         if (alignment > 0) out.append(pad, ' ');
         out += value;
         if (alignment < 0) out.append(pad, ' ');
+    }
+    if (out.size() > MaxFormattedBytes) {
+        ReportOnce(pattern, "a text longer than " + std::to_string(MaxFormattedBytes) + " bytes (cut there)", false);
+        CutToLength(out, MaxFormattedBytes);
     }
     return out;
 }

@@ -9,6 +9,9 @@
 // is kept as it was written, the rest is still filled in, and a warning naming the pattern is
 // logged (once per pattern). Format items after ':' (as in "{0:N0}") are not supported; the
 // argument is inserted as it is and that too is logged.
+// Limits: a padding is at most MaxPadWidth characters wide, and a formatted text is cut at
+// MaxFormattedBytes (at a whole character); both are logged. A language line of
+// "{0,999999}" repeated would otherwise ask for gigabytes.
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +21,9 @@ namespace engine {
 
 class TextFormat {
 public:
+    static constexpr std::size_t MaxPadWidth = 256;
+    static constexpr std::size_t MaxFormattedBytes = 16 * 1024;
+
     static std::string FormatList(std::string_view pattern, const std::vector<std::string>& arguments);
 
     template <class... Args>
