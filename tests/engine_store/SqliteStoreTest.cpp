@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,21 +215,35 @@ TEST_F(SqliteStoreTest, CompanionFilesMoveWithTheDamagedFile) {
     EXPECT_EQ(SqliteStore::Open(File())->GetString("resetString"), "v1124234");
 }
 
-TEST_F(SqliteStoreTest, UnopenableLocationRunsInMemory) {
+TEST_F(SqliteStoreTest, UnopenableLocationKeepsTryingToSave) {
     WriteBytes(dir / "blocker", "a file where a folder should be");
     const fs::path file = dir / "blocker" / "store.db";
 
     auto store = SqliteStore::Open(file);
+    double now = 0.0;
+    store->SetClockForTesting([&now] { return now; });
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(log.Contains(Log::Level::Error, "[Store]"));
     EXPECT_TRUE(log.Contains(Log::Level::Error, file.string()));
+    EXPECT_NE(store->SaveProblem().find("cannot create the folder"), std::string::npos);
 
     store->SetInt("coins", 3);
-    EXPECT_TRUE(store->HasPendingChanges());
     store->Flush();
-    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(store->HasPendingChanges()) << "kept for a later attempt";
     EXPECT_EQ(store->GetInt("coins"), 3);
     EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where a folder should be");
+
+    // The way clears; the next attempt after the delay writes everything.
+    fs::remove(dir / "blocker");
+    store->Flush();
+    EXPECT_FALSE(store->IsPersistent()) << "no attempt before the delay has passed";
+    now = 2.0;
+    store->Flush();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(store->SaveProblem(), "");
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("coins"), 3);
 }
 
 TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
@@ -249,6 +266,8 @@ TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
 
 TEST_F(SqliteStoreTest, FailedFlushKeepsChangesAndRetries) {
     auto store = SqliteStore::Open(File());
+    double now = 0.0;
+    store->SetClockForTesting([&now] { return now; });
     store->SetInt("old", 1);
     store->Flush();
 
@@ -260,6 +279,10 @@ TEST_F(SqliteStoreTest, FailedFlushKeepsChangesAndRetries) {
         for (int attempt = 1; attempt <= 4; ++attempt) {
             store->Flush();
             EXPECT_TRUE(store->HasPendingChanges()) << "attempt " << attempt;
+            EXPECT_NE(store->SaveProblem(), "");
+            // Flushes within the retry delay make no attempt (and log nothing).
+            for (int frame = 0; frame < 10; ++frame) store->Flush();
+            now += 100.0;
         }
         int errors = 0;
         for (const auto& entry : log.Entries())
@@ -277,6 +300,139 @@ TEST_F(SqliteStoreTest, FailedFlushKeepsChangesAndRetries) {
     auto reopened = SqliteStore::Open(File());
     EXPECT_FALSE(reopened->HasKey("old"));
     EXPECT_EQ(reopened->GetString("new_missionData"), "{\"beltExamReady\":true}");
+}
+
+TEST_F(SqliteStoreTest, FullDiskIsRetriedWithGrowingDelays) {
+    auto store = SqliteStore::Open(File());
+    double now = 0.0;
+    store->SetClockForTesting([&now] { return now; });
+    store->SetInt("coins", 1);
+    store->Flush();
+    ASSERT_FALSE(store->HasPendingChanges());
+
+    // A file that may not grow any further, as on a full disk.
+    store->LimitFileForTesting(1);
+    store->SetString("big", std::string(64 * 1024, 'x'));
+    store->SetInt("coins", 2);
+    store->Flush();
+    ASSERT_TRUE(store->HasPendingChanges());
+    EXPECT_NE(store->SaveProblem().find("full"), std::string::npos) << store->SaveProblem();
+
+    const auto errors = [this] {
+        int count = 0;
+        for (const auto& entry : log.Entries())
+            if (entry.level == Log::Level::Error && entry.message.starts_with("[Store] could not write")) ++count;
+        return count;
+    };
+    now = 0.9;
+    store->Flush();
+    EXPECT_EQ(errors(), 1) << "the first retry waits 1 s";
+    now = 1.1;
+    store->Flush();
+    EXPECT_EQ(errors(), 2) << "second attempt";
+
+    store->LimitFileForTesting(0); // space again
+    now = 3.0;
+    store->Flush();
+    EXPECT_TRUE(store->HasPendingChanges()) << "the second retry waits 2 s";
+    now = 3.2;
+    store->Flush();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(store->SaveProblem(), "");
+    EXPECT_TRUE(log.Contains(Log::Level::Info, "after 2 failed attempts"));
+    store.reset();
+    auto reopened = SqliteStore::Open(File());
+    EXPECT_EQ(reopened->GetInt("coins"), 2);
+    EXPECT_EQ(reopened->GetString("big").size(), 64u * 1024u);
+}
+
+TEST_F(SqliteStoreTest, DamageFoundWhileWritingMovesTheFileAsideAndKeepsEverything) {
+    auto store = SqliteStore::Open(File());
+    for (int i = 0; i < 40; ++i) store->SetInt("key" + std::to_string(i), i);
+    store->SetString("new_playerData", PlayerJson());
+    store->Flush();
+    ASSERT_TRUE(store->IsPersistent());
+
+    // After the check at open the table's pages break on disk: everything folded into the
+    // file, then the first byte (the page kind) of its table and key index pages overwritten.
+    {
+        storetest::RawConnection other(File());
+        other.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    storetest::PatchBytes(File(), 1 * 4096, "\xff");
+    storetest::PatchBytes(File(), 2 * 4096, "\xff");
+    // Another writer makes the store's connection drop the pages it holds in memory.
+    storetest::ExecSql(File(), "CREATE TABLE other (x)");
+
+    store->SetInt("coins", 77);
+    store->Flush();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->SaveProblem(), "");
+    const std::vector<fs::path> moved = MovedAside(File());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "broke while the game was running"));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, moved[0].string()));
+
+    store.reset();
+    auto fresh = SqliteStore::Open(File());
+    EXPECT_EQ(fresh->GetInt("coins"), 77);
+    EXPECT_EQ(fresh->GetInt("key39"), 39);
+    EXPECT_EQ(fresh->GetString("new_playerData"), PlayerJson());
+    EXPECT_EQ(fresh->Keys().size(), 42u);
+}
+
+// Makes a folder unwritable even for root (the immutable flag); false where the file system
+// or the user cannot do that.
+bool MakeUnwritable(const fs::path& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+TEST_F(SqliteStoreTest, ReadOnlyFolderLoadsTheSaveAndKeepsTryingToWrite) {
+    const fs::path folder = dir / "data";
+    const fs::path file = folder / "store.db";
+    {
+        auto store = SqliteStore::Open(file);
+        store->SetString("new_playerData", PlayerJson());
+        store->SetInt("isdagger2Owned", 1);
+    }
+    if (!MakeUnwritable(folder, true)) GTEST_SKIP() << "cannot make a folder unwritable here";
+    struct Undo {
+        fs::path folder;
+        ~Undo() { MakeUnwritable(folder, false); }
+    } undo{folder};
+
+    auto store = SqliteStore::Open(file);
+    double now = 0.0;
+    store->SetClockForTesting([&now] { return now; });
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetString("new_playerData"), PlayerJson()) << "what can be read is loaded";
+    EXPECT_EQ(store->GetInt("isdagger2Owned"), 1);
+    EXPECT_NE(store->SaveProblem(), "");
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "keeps trying to save"));
+
+    store->SetInt("coins", 12);
+    store->Flush();
+    EXPECT_TRUE(store->HasPendingChanges());
+
+    MakeUnwritable(folder, false);
+    now = 2.0;
+    store->Flush();
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    auto reopened = SqliteStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("coins"), 12);
+    EXPECT_EQ(reopened->GetString("new_playerData"), PlayerJson()) << "the rest of the save is untouched";
 }
 
 TEST_F(SqliteStoreTest, UnusableRowsAreSkippedAndLeftForLater) {

@@ -43,6 +43,10 @@ public:
     // is false), until the key is written or deleted. Tells "never stored" from "damaged".
     virtual bool IsUnreadable(std::string_view /*key*/) const { return false; }
 
+    // Why changes are not reaching durable storage right now (a read-only folder, a full disk),
+    // for the log and for a notice to the player; empty while saving works.
+    virtual std::string SaveProblem() const { return {}; }
+
 protected:
     KeyValueStore() = default;
     KeyValueStore(const KeyValueStore&) = default;

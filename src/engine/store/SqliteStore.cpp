@@ -4,6 +4,8 @@
 #include "engine/store/SqliteHandles.h"
 #include "engine/store/ValueTable.h"
 
+#include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -28,10 +30,26 @@ constexpr int BusyTimeoutMs = 50;
 // would be replayed into it, so they always move together with their database.
 constexpr const char* SideFileSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// A flush that failed waits this long before the next attempt, doubling up to the cap, so a
+// full disk or a stuck lock costs one try now and then instead of one every frame.
+constexpr double FirstRetryDelay = 1.0;
+constexpr double LongestRetryDelay = 64.0;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Codes that say the file's content is broken, found while writing.
+bool IsCorruption(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 struct ConnectResult {
     enum class Outcome { Ready, Damaged, Unavailable };
     Outcome outcome = Outcome::Ready;
     std::string reason;
+    int code = SQLITE_OK;
 };
 
 // Codes that say something about the environment rather than the file's content: the file may
@@ -59,6 +77,7 @@ ConnectResult Failure(const SqliteDatabase& db, int resultCode, const std::strin
     result.outcome = IsEnvironmentFailure(resultCode) ? ConnectResult::Outcome::Unavailable
                                                       : ConnectResult::Outcome::Damaged;
     result.reason = step + ": " + db.ErrorMessage(resultCode);
+    result.code = resultCode;
     return result;
 }
 
@@ -167,6 +186,16 @@ std::string OneLine(std::string text, std::size_t limit = 300) {
 struct SqliteStore::Impl {
     fs::path file;
     bool persistent = false;
+    // Whether a later flush may connect again. False when an existing file could not be read:
+    // writing this session's records into it would overwrite the save the player has.
+    bool mayReconnect = false;
+    // Why changes are not reaching the file; empty while they are.
+    std::string problem;
+    std::function<double()> clock = SteadySeconds;
+    double nextAttempt = 0.0;
+    double retryDelay = 0.0;
+    // The rows of the file are what `values` started from.
+    bool loadedAll = false;
 
     // Declared before the statements so they are finalised first.
     SqliteDatabase db;
@@ -185,13 +214,31 @@ struct SqliteStore::Impl {
     bool eraseAllPending = false;
     int failedFlushes = 0;
 
-    ConnectResult Connect();
-    ConnectResult Load();
+    struct WriteResult {
+        int code = SQLITE_OK;
+        std::string failure; // empty on success
+    };
+
+    // With `reload` false the file is checked but the values in memory are kept: a reconnect
+    // must not drop this session's changes.
+    ConnectResult Connect(bool reload = true);
+    ConnectResult Load(bool reload);
+    // Reads the file without writing anything beside it (no -wal or -shm), for a folder that
+    // cannot be written. Only exact when no -wal file is waiting to be folded in.
+    bool LoadReadOnly();
     void Disconnect();
     void Record(std::string_view key, std::optional<StoredValue> change);
     std::size_t PendingCount() const { return pending.size() + (eraseAllPending ? 1 : 0); }
-    // Empty on success, else what failed.
-    std::string WritePending();
+    WriteResult WritePending();
+
+    // One attempt at writing what is pending; `force` ignores the retry delay.
+    void Attempt(bool force);
+    void Failed(const std::string& failure);
+    void ScheduleRetry();
+    void Succeeded();
+    // The file broke while open: it goes aside like a damaged file at open, and a fresh file
+    // gets every value held in memory.
+    void StartFreshFile(const std::string& reason);
 };
 
 void SqliteStore::Impl::Disconnect() {
@@ -205,7 +252,7 @@ void SqliteStore::Impl::Disconnect() {
     persistent = false;
 }
 
-ConnectResult SqliteStore::Impl::Connect() {
+ConnectResult SqliteStore::Impl::Connect(bool reload) {
     Disconnect();
     int rc = db.Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) return Failure(db, rc, "open");
@@ -214,7 +261,7 @@ ConnectResult SqliteStore::Impl::Connect() {
     // goes aside exactly as it was found.
     sqlite3_db_config(db.Get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    ConnectResult loaded = Load();
+    ConnectResult loaded = Load(reload);
     if (loaded.outcome != ConnectResult::Outcome::Ready) return loaded;
 
     if (sqlite3_db_readonly(db.Get(), "main") == 1) return Unavailable("the file is read-only");
@@ -256,7 +303,7 @@ ConnectResult SqliteStore::Impl::Connect() {
     return {};
 }
 
-ConnectResult SqliteStore::Impl::Load() {
+ConnectResult SqliteStore::Impl::Load(bool reload) {
     SqliteStatement check;
     int rc = check.Prepare(db, "PRAGMA quick_check");
     if (rc != SQLITE_OK) return Failure(db, rc, "integrity check");
@@ -272,9 +319,13 @@ ConnectResult SqliteStore::Impl::Load() {
     std::set<std::string> names;
     while ((rc = columns.Step()) == SQLITE_ROW) names.insert(columns.ColumnBytes(0));
     if (rc != SQLITE_DONE) return Failure(db, rc, "reading the table layout");
-    if (names.empty()) return {}; // a new file: the table is created after loading
+    if (names.empty()) { // a new file: the table is created after loading
+        if (reload) loadedAll = true;
+        return {};
+    }
     if (names != std::set<std::string>{"key", "kind", "value"})
         return Damaged("table prefs does not have the columns key, kind and value");
+    if (!reload) return {};
 
     SqliteStatement rows;
     rc = rows.Prepare(db, "SELECT key, kind, value FROM prefs");
@@ -300,7 +351,28 @@ ConnectResult SqliteStore::Impl::Load() {
     if (rc != SQLITE_DONE) return Failure(db, rc, "reading the table");
     values = std::move(read);
     unreadable = std::move(skipped);
+    loadedAll = true;
     return {};
+}
+
+bool SqliteStore::Impl::LoadReadOnly() {
+    Disconnect();
+    // A URI, so every character that means something in one is escaped.
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7F) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    const int rc = db.Open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+    const bool read = rc == SQLITE_OK && Load(true).outcome == ConnectResult::Outcome::Ready;
+    Disconnect();
+    return read;
 }
 
 void SqliteStore::Impl::Record(std::string_view key, std::optional<StoredValue> change) {
@@ -312,16 +384,20 @@ void SqliteStore::Impl::Record(std::string_view key, std::optional<StoredValue> 
         pending.emplace(std::string(key), std::move(change));
 }
 
-std::string SqliteStore::Impl::WritePending() {
-    std::string failure;
+SqliteStore::Impl::WriteResult SqliteStore::Impl::WritePending() {
+    WriteResult result;
+    std::string& failure = result.failure;
     auto run = [&](SqliteStatement& statement, const char* what) {
         const int rc = statement.Step();
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) failure = std::string(what) + ": " + db.ErrorMessage(rc);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            failure = std::string(what) + ": " + db.ErrorMessage(rc);
+            result.code = rc;
+        }
         statement.Reset();
         return failure.empty();
     };
 
-    if (!run(begin, "begin")) return failure;
+    if (!run(begin, "begin")) return result;
     bool written = !eraseAllPending || run(eraseAll, "delete all");
     for (auto it = pending.begin(); written && it != pending.end(); ++it) {
         const std::string& key = it->first;
@@ -347,7 +423,103 @@ std::string SqliteStore::Impl::WritePending() {
         rollback.Reset();
         if (rc != SQLITE_DONE) failure += "; rollback: " + db.ErrorMessage(rc);
     }
-    return failure;
+    return result;
+}
+
+void SqliteStore::Impl::ScheduleRetry() {
+    retryDelay = retryDelay <= 0.0 ? FirstRetryDelay : std::min(retryDelay * 2.0, LongestRetryDelay);
+    nextAttempt = clock() + retryDelay;
+}
+
+void SqliteStore::Impl::Failed(const std::string& failure) {
+    const int attempt = ++failedFlushes;
+    problem = failure;
+    ScheduleRetry();
+    if (IsPowerOfTwo(attempt))
+        Log::Error("[Store] could not write " + std::to_string(PendingCount()) + " changes to " + file.string() + " (" +
+                   failure + "); keeping them to retry (attempt " + std::to_string(attempt) + ")");
+}
+
+void SqliteStore::Impl::Succeeded() {
+    if (failedFlushes > 0)
+        Log::Info("[Store] wrote the pending changes to " + file.string() + " after " + std::to_string(failedFlushes) +
+                  " failed attempts");
+    failedFlushes = 0;
+    retryDelay = 0.0;
+    nextAttempt = 0.0;
+    problem.clear();
+    pending.clear();
+    eraseAllPending = false;
+}
+
+void SqliteStore::Impl::StartFreshFile(const std::string& reason) {
+    Disconnect();
+    fs::path movedTo;
+    std::string moveError;
+    if (!MoveAside(file, movedTo, moveError)) {
+        // Left as it is: nothing more is written into it this session.
+        mayReconnect = false;
+        problem = reason + "; could not move it aside (" + moveError + ")";
+        Log::Error("[Store] " + file.string() + " broke while the game was running (" + reason +
+                   ") and could not be moved aside (" + moveError + "); this session keeps its changes in memory only");
+        return;
+    }
+    Log::Error("[Store] " + file.string() + " broke while the game was running (" + reason + "); moved it aside to " +
+               movedTo.string() + " and started a fresh store with the " + std::to_string(values.Keys().size()) +
+               " values held in memory");
+    // Everything in memory goes into the fresh file; what was skipped at load stays in the old one.
+    unreadable.clear();
+    pending.clear();
+    eraseAllPending = false;
+    for (const std::string& key : values.Keys()) pending.emplace(key, *values.Find(key));
+    const ConnectResult connected = Connect(false);
+    if (connected.outcome != ConnectResult::Outcome::Ready) {
+        Disconnect();
+        Failed("starting a fresh file: " + connected.reason);
+        return;
+    }
+    const WriteResult written = WritePending();
+    if (!written.failure.empty()) {
+        Failed(written.failure);
+        return;
+    }
+    Succeeded();
+}
+
+void SqliteStore::Impl::Attempt(bool force) {
+    if (!persistent) {
+        if (!mayReconnect) {
+            // Memory only for good: the changes live on in memory, nothing waits for a disk.
+            pending.clear();
+            eraseAllPending = false;
+            return;
+        }
+        if (!force && clock() < nextAttempt) return;
+        std::error_code ec;
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+        const ConnectResult connected =
+            ec ? Unavailable("cannot create the folder " + file.parent_path().string() + ": " + ec.message())
+               : Connect(false);
+        if (connected.outcome == ConnectResult::Outcome::Damaged) {
+            StartFreshFile(connected.reason);
+            return;
+        }
+        if (connected.outcome != ConnectResult::Outcome::Ready) {
+            Disconnect();
+            Failed(connected.reason);
+            return;
+        }
+    } else if (!force && failedFlushes > 0 && clock() < nextAttempt) {
+        return;
+    }
+    const WriteResult written = WritePending();
+    if (written.failure.empty()) {
+        Succeeded();
+    } else if (IsCorruption(written.code)) {
+        StartFreshFile(written.failure);
+    } else {
+        Failed(written.failure);
+    }
 }
 
 SqliteStore::SqliteStore(std::unique_ptr<Impl> state) : impl(std::move(state)) {}
@@ -358,13 +530,20 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     const std::string name = file.string();
     const std::string memoryOnly = "; this session keeps its changes in memory only and will not save them";
 
+    const std::string keepsTrying = "; nothing could be read, so this session starts empty and keeps trying to save";
+
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
+        // No folder means no save to overwrite: later flushes try again.
+        impl->mayReconnect = true;
+        impl->problem = "cannot create the folder " + file.parent_path().string() + ": " + ec.message();
+        impl->ScheduleRetry();
         Log::Error("[Store] cannot create the folder " + file.parent_path().string() + " for " + name + " (" +
-                   ec.message() + ")" + memoryOnly);
+                   ec.message() + ")" + keepsTrying);
         return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
     }
+    const bool existed = AnyExists(file);
 
     ConnectResult result = impl->Connect();
     if (result.outcome == ConnectResult::Outcome::Damaged) {
@@ -373,6 +552,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         fs::path movedTo;
         std::string moveError;
         if (!MoveAside(file, movedTo, moveError)) {
+            impl->problem = name + " cannot be read and could not be moved aside";
             Log::Error("[Store] " + name + " cannot be read (" + result.reason + ") and could not be moved aside (" +
                        moveError + "); left it untouched" + memoryOnly);
             return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
@@ -384,14 +564,33 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     if (result.outcome != ConnectResult::Outcome::Ready) {
         // Keep the connection from writing anything into a file we could not set up.
         impl->Disconnect();
-        Log::Error("[Store] cannot open " + name + " (" + result.reason + ")" + memoryOnly);
+        // A folder that cannot be written still lets the file be read, when nothing waits in a
+        // -wal file: the player's records load, and saving is retried.
+        const int primary = result.code & 0xff;
+        const bool cannotWriteBeside = primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+        if (!impl->loadedAll && existed && cannotWriteBeside && !fs::exists(WithSuffix(file, "-wal"), ec) &&
+            impl->LoadReadOnly())
+            Log::Warning("[Store] read " + name + " without writing beside it");
+        const bool loaded = impl->loadedAll;
+        impl->problem = "cannot open " + name + ": " + result.reason;
+        if (loaded || !existed) {
+            // What is in memory is the file's content (or there was no file): later flushes
+            // may write this session's changes into it.
+            impl->mayReconnect = true;
+            impl->ScheduleRetry();
+            Log::Error("[Store] cannot write " + name + " (" + result.reason + ")" +
+                       (loaded ? "; loaded what it holds and keeps trying to save" : keepsTrying));
+        } else {
+            Log::Error("[Store] cannot open " + name + " (" + result.reason + ")" + memoryOnly);
+        }
     }
     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
 }
 
 SqliteStore::~SqliteStore() {
-    if (!impl->persistent || !HasPendingChanges()) return;
-    Flush();
+    if (!HasPendingChanges() || (!impl->persistent && !impl->mayReconnect)) return;
+    // The last chance to save: no waiting for the retry delay.
+    impl->Attempt(true);
     if (HasPendingChanges())
         Log::Error("[Store] closing " + impl->file.string() + " with " + std::to_string(impl->PendingCount()) +
                    " changes that could not be written");
@@ -438,24 +637,7 @@ void SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Flush() {
-    if (!HasPendingChanges()) return;
-    if (impl->persistent) {
-        const std::string failure = impl->WritePending();
-        if (!failure.empty()) {
-            const int attempt = ++impl->failedFlushes;
-            if (IsPowerOfTwo(attempt))
-                Log::Error("[Store] could not write " + std::to_string(impl->PendingCount()) + " changes to " +
-                           impl->file.string() + " (" + failure + "); keeping them to retry (attempt " +
-                           std::to_string(attempt) + ")");
-            return;
-        }
-        if (impl->failedFlushes > 0)
-            Log::Info("[Store] wrote the pending changes to " + impl->file.string() + " after " +
-                      std::to_string(impl->failedFlushes) + " failed attempts");
-        impl->failedFlushes = 0;
-    }
-    impl->pending.clear();
-    impl->eraseAllPending = false;
+    if (HasPendingChanges()) impl->Attempt(false);
 }
 
 bool SqliteStore::HasPendingChanges() const { return impl->eraseAllPending || !impl->pending.empty(); }
@@ -465,6 +647,19 @@ std::vector<std::string> SqliteStore::Keys() const { return impl->values.Keys();
 bool SqliteStore::IsUnreadable(std::string_view key) const { return impl->unreadable.count(key) > 0; }
 
 bool SqliteStore::IsPersistent() const { return impl->persistent; }
+
+std::string SqliteStore::SaveProblem() const { return impl->problem; }
+
+void SqliteStore::SetClockForTesting(std::function<double()> clock) {
+    impl->clock = std::move(clock);
+    if (impl->retryDelay > 0.0) impl->nextAttempt = impl->clock() + impl->retryDelay;
+}
+
+void SqliteStore::LimitFileForTesting(int pages) {
+    if (!impl->db) return;
+    const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 1073741823);
+    sqlite3_exec(impl->db.Get(), sql.c_str(), nullptr, nullptr, nullptr);
+}
 
 const std::filesystem::path& SqliteStore::File() const { return impl->file; }
 
