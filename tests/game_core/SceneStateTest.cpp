@@ -10,6 +10,9 @@
 #include "game/story/StoryManager.h"
 #include "game/services/MonetizationManager.h"
 #include "testing/FightFixture.h"
+#include "game/core/DemoFight.h"
+#include "game/core/ScreenFade.h"
+#include "game/scoring/ScoreTexts.h"
 #include "game/items/ItemManager.h"
 
 namespace fighttest {
@@ -186,7 +189,7 @@ TEST_F(FightTest, SceneryBeyondTheLimitIsRecentredAndTheOverlayFadesOut) {
     EXPECT_LT(p.x, 0.5f);
     EXPECT_EQ(p.y, 3.0f);
     EXPECT_EQ(p.z, -10.0f);
-    EXPECT_EQ(Scene().shineTarget, engine::Color(0, 0, 0, 0));
+    EXPECT_EQ(Scene().fade->shineTarget, engine::Color(0, 0, 0, 0));
     h->Advance(0.6f);
     EXPECT_NEAR(Scene().OverlayColor().a, 0.0f, 1e-5f);
 }
@@ -224,18 +227,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, BeltBadgeTest,
 TEST_F(FightTest, ScoreTextsAreRewrittenOnlyWhenAShownValueChanges) {
     StartQuietRun();
     h->Step();
-    EXPECT_EQ(Scene().pointsText->text, "0 P");
-    EXPECT_EQ(Scene().coinsText->text, "0 (0) C");
-    Scene().pointsText->text = "untouched";
+    EXPECT_EQ(Scene().scoreTexts->pointsText->text, "0 P");
+    EXPECT_EQ(Scene().scoreTexts->coinsText->text, "0 (0) C");
+    Scene().scoreTexts->pointsText->text = "untouched";
     h->Step(3);
-    EXPECT_EQ(Scene().pointsText->text, "untouched");
+    EXPECT_EQ(Scene().scoreTexts->pointsText->text, "untouched");
     Korvan::EndlessManager::instance->point = 250;
     h->Step();
-    EXPECT_EQ(Scene().pointsText->text, "250 P");
+    EXPECT_EQ(Scene().scoreTexts->pointsText->text, "250 P");
     Scene().GameOver(true);
     h->Step();
-    EXPECT_EQ(Scene().pointsText->text, "250 points");
-    EXPECT_EQ(Scene().coinsText->text, "0 (0) coins");
+    EXPECT_EQ(Scene().scoreTexts->pointsText->text, "250 points");
+    EXPECT_EQ(Scene().scoreTexts->coinsText->text, "0 (0) coins");
 }
 
 TEST_F(FightTest, DemoEnemyReachingEightAndAHalfUnitsBringsExactlyOneFollower) {
@@ -253,7 +256,7 @@ TEST_F(FightTest, DemoEnemyReachingEightAndAHalfUnitsBringsExactlyOneFollower) {
     EXPECT_EQ(Npcs().AliveCount(), 1);
     first->Object().SetPosition({playerX + 8.4f, CharacterManager::StandingY, CharacterManager::StandingZ});
     h->Step();
-    EXPECT_EQ(Scene().lastRight, first);
+    EXPECT_EQ(Scene().demoFight->lastRight, first);
     EXPECT_EQ(Npcs().AliveCount(), 2);
     h->Step(5);
     EXPECT_EQ(Npcs().AliveCount(), 2);
@@ -267,8 +270,8 @@ TEST_F(FightTest, DemoFighterStrikesWhenTheEnemyIsWithinTheDrawnRange) {
     Npc* enemy = Npcs().leftNpcs.First();
     ASSERT_NE(enemy, nullptr);
     enemy->speed = 0.0f;
-    Scene().lastLeft = enemy; // no follow-up for this test
-    Scene().lastHitRange = 2.5f;
+    Scene().demoFight->lastLeft = enemy; // no follow-up for this test
+    Scene().demoFight->lastHitRange = 2.5f;
     enemy->Object().SetPosition({PlayerX() - 2.6f, CharacterManager::StandingY, CharacterManager::StandingZ});
     h->Step(2);
     EXPECT_EQ(Fighter().currentState, CharacterManager::State::Idle);
@@ -276,8 +279,8 @@ TEST_F(FightTest, DemoFighterStrikesWhenTheEnemyIsWithinTheDrawnRange) {
     h->Step();
     EXPECT_EQ(Fighter().currentState, CharacterManager::State::Running);
     EXPECT_EQ(Fighter().side, -1);
-    EXPECT_GE(Scene().lastHitRange, 2.0f);
-    EXPECT_LE(Scene().lastHitRange, 3.0f);
+    EXPECT_GE(Scene().demoFight->lastHitRange, 2.0f);
+    EXPECT_LE(Scene().demoFight->lastHitRange, 3.0f);
 }
 
 } // namespace

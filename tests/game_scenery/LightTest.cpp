@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/scenery/AmbientLight.h"
 #include "game/scenery/DayCycle.h"
+#include "game/scenery/StarField.h"
 #include "game/scenery/TrainManager.h"
 #include "game/scenery/WeatherManager.h"
 
@@ -72,8 +73,8 @@ TEST_F(LightTest, OneTimeOfDaySetsTheLightTheSkyTheStarsAndTheLamps) {
         EXPECT_NEAR(Light().skyPlane->LocalEulerAngles().z, -cycle.rotationCurve.Evaluate(t), 1e-3f);
         EXPECT_NEAR(Light().starAlpha, c.stars, 0.02f) << c.saved;
         EXPECT_NEAR(LampAlpha(), std::min(c.stars * 30.0f, 1.0f), 0.02f) << c.saved;
-        ASSERT_FALSE(Scene().starRenderers.empty());
-        EXPECT_NEAR(Scene().starRenderers[3]->color.a, Scene().starAlphas[3] * Light().starAlpha, 1e-5f);
+        ASSERT_FALSE(Light().stars->starRenderers.empty());
+        EXPECT_NEAR(Light().stars->starRenderers[3]->color.a, Light().stars->starAlphas[3] * Light().starAlpha, 1e-5f);
         // No flare in bad weather.
         EXPECT_EQ(Light().sunFlare->color.a, t < 0.2f ? cycle.sunFlarePower.Evaluate(t).a : 0.0f);
     }

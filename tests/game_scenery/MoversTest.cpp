@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "testing/FightFixture.h"
+#include "game/core/ScreenFade.h"
 #include "engine/render/Camera.h"
 #include "game/scenery/BackgroundLayer.h"
 #include "game/scenery/Movers.h"
@@ -67,7 +68,7 @@ TEST_F(ParallaxTest, APropFifteenUnitsBehindStaysAndOneFartherComesRoundAhead) {
     BootReturning();
     h->Advance(1.0f);
     Scene().mover->GetComponent<Korvan::TestMovement>()->move = false;
-    Korvan::ObjectRepeater& trees = *Scene().treeRepeaters[0];
+    Korvan::ObjectRepeater& trees = *Scene().fade->treeRepeaters[0];
     ASSERT_GE(trees.objects.size(), 2u);
     const float camX = engine::Camera::main->Object().Position().x;
     engine::SceneObject& stays = *trees.objects[0];

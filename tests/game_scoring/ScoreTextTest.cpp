@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testing/RunFixture.h"
+#include "game/scoring/ScoreTexts.h"
 #include "engine/core/TextFormat.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LanguageManager.h"
@@ -37,12 +38,12 @@ TEST_P(EndlessTextTest, AnEndlessRunShowsPointsAndCoinsWonWithTheLocalizedSuffix
     h->Step();
     ReachCoin();
     h->Step();
-    EXPECT_EQ(Shown(Scene().pointsText), GetParam().duringPoints);
-    EXPECT_EQ(Shown(Scene().coinsText), GetParam().duringCoins);
+    EXPECT_EQ(Shown(Scene().scoreTexts->pointsText), GetParam().duringPoints);
+    EXPECT_EQ(Shown(Scene().scoreTexts->coinsText), GetParam().duringCoins);
     EndRun();
     h->Step();
-    EXPECT_EQ(Shown(Scene().pointsText), GetParam().overPoints);
-    EXPECT_EQ(Shown(Scene().coinsText), GetParam().overCoins);
+    EXPECT_EQ(Shown(Scene().scoreTexts->pointsText), GetParam().overPoints);
+    EXPECT_EQ(Shown(Scene().scoreTexts->coinsText), GetParam().overCoins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EndlessTextTest,
@@ -98,13 +99,13 @@ TEST_F(ScoreTextTest, ABeltExamShowsTheExamAndTheBalance) {
     Scene().StartGame();
     h->Step();
     EXPECT_FALSE(Scene().isEndless);
-    EXPECT_EQ(Shown(Scene().pointsText), "White Belt Exam");
-    EXPECT_EQ(Shown(Scene().coinsText), "40 C");
+    EXPECT_EQ(Shown(Scene().scoreTexts->pointsText), "White Belt Exam");
+    EXPECT_EQ(Shown(Scene().scoreTexts->coinsText), "40 C");
     // Untouched, the exam's speeches pass by themselves and the opponent strikes the fighter down.
     ASSERT_TRUE(h->AdvanceUntil([&] { return Scene().currentState == SceneManager::State::gameOver; }, 40.0f));
     h->Step();
-    EXPECT_EQ(Shown(Scene().pointsText), "White Belt Exam Failed");
-    EXPECT_EQ(Shown(Scene().coinsText), "40 coins");
+    EXPECT_EQ(Shown(Scene().scoreTexts->pointsText), "White Belt Exam Failed");
+    EXPECT_EQ(Shown(Scene().scoreTexts->coinsText), "40 coins");
 }
 
 TEST_F(ScoreTextTest, ARunChangesTheStatisticsAndTheResetStoresThem) {

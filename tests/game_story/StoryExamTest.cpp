@@ -2,6 +2,8 @@
 // the belt, and what is saved; a failed exam and its retry; the top-belt fights.
 #include "StoryFixture.h"
 
+#include "game/scoring/ScoreTexts.h"
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/platform/Device.h"
 #include "game/core/MenuManager.h"
@@ -87,7 +89,7 @@ TEST_F(StoryTest, TheWhiteBeltExamFromTheFirstSpeechToTheSavedBelt) {
     EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::Belt), 1);
     EXPECT_EQ(Korvan::RunTally::examsPassed, passedBefore + 1);
     h->Step();
-    EXPECT_EQ(Scene().pointsText->text, "White Belt Exam Passed!");
+    EXPECT_EQ(Scene().scoreTexts->pointsText->text, "White Belt Exam Passed!");
 }
 
 TEST_F(StoryTest, AFailedExamKeepsTheLevelAndItsRetryMeetsTheSameSides) {
@@ -105,7 +107,7 @@ TEST_F(StoryTest, AFailedExamKeepsTheLevelAndItsRetryMeetsTheSameSides) {
     EXPECT_EQ(SavedPlayer()["storyLevel"], 3);
     EXPECT_FALSE(Scene().isBeltExamReady);
     h->Advance(1.5f);
-    EXPECT_EQ(Scene().pointsText->text, "Green Belt Exam Failed");
+    EXPECT_EQ(Scene().scoreTexts->pointsText->text, "Green Belt Exam Failed");
 
     // The retry (as the game-over offer does it) meets the very same sides, then can be won.
     Scene().isBeltExamReady = true;

@@ -1,36 +1,26 @@
 #include "game/core/SceneManager.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CharacterManager.h"
+#include "game/core/ScreenFade.h"
 #include "game/scoring/EndlessManager.h"
 #include "game/core/MenuManager.h"
-#include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
 #include "game/scoring/RunTally.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
-#include "game/localization/LanguageManager.h"
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "engine/ui/UiText.h"
 #include "game/scenery/AmbientLight.h"
-#include "game/scenery/ObjectRepeater.h"
 #include "game/scenery/TestMovement.h"
 #include "game/scenery/TrainManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -45,10 +35,6 @@ namespace Korvan {
 namespace {
 
 SaveLoadManager* Save() { return SaveLoadManager::instance; }
-
-float SignOrOne(float value) { return value < 0.0f ? -1.0f : 1.0f; }
-
-float CameraX() { return engine::Camera::main ? engine::Camera::main->Object().Position().x : 0.0f; }
 
 } // namespace
 
@@ -78,8 +64,6 @@ void SceneManager::Start() {
     firstStart = Save() ? Save()->playerData.firstStart : false;
     inputStarted = false;
     gameStarted = false;
-    lastHitRange = engine::Random::Range(2.0f, 3.0f);
-    lastNpcSpawnSide = engine::Random::Range(0, 2) * 2 - 1;
     isBeltExamReady = Save() ? Save()->missionData.beltExamReady : false;
     if (firstStart) {
         Save()->playerData.firstStart = false;
@@ -148,10 +132,7 @@ void SceneManager::MoveGroundToPlayer() {
 }
 
 void SceneManager::RecentreFade() {
-    if (mover && mover->LocalPosition().x > 0.0f) {
-        Shine(engine::Color::White(), 0.2);
-        Invoke(&SceneManager::ShineBack, 0.2f);
-    }
+    if (fade) fade->RecentreIfMoved();
 }
 
 void SceneManager::SaveAmbientTime() {
@@ -263,29 +244,14 @@ void SceneManager::Shake() {
     if (shaker) shaker->Shake(shakePreset);
 }
 
-engine::Color SceneManager::OverlayColor() const {
-    return GetScene().GetEngine() ? GetScene().GetEngine()->Render().OverlayColor() : engine::Color::Clear();
-}
-
-void SceneManager::SetOverlayColor(engine::Color color) {
-    if (GetScene().GetEngine()) GetScene().GetEngine()->Render().SetOverlayColor(color);
-}
+engine::Color SceneManager::OverlayColor() const { return fade ? fade->OverlayColor() : engine::Color::Clear(); }
 
 void SceneManager::Shine(engine::Color targetColor, double duration) {
-    const engine::Color target(0.0f, 0.0f, 0.0f, targetColor.a);
-    const engine::Color current = OverlayColor();
-    const float d = duration > 0.0 ? static_cast<float>(duration) : 1e-6f;
-    shineStep = {(target.r - current.r) / d, (target.g - current.g) / d, (target.b - current.b) / d,
-                 (target.a - current.a) / d};
-    shineTarget = target;
-    shineEndTime = engine::Time::CurrentTimeExact() + duration;
+    if (fade) fade->Shine(targetColor, duration);
 }
 
 void SceneManager::ShineBack() {
-    if (mover) mover->SetPosition({0.0f, 3.0f, -10.0f});
-    for (ObjectRepeater* repeater : treeRepeaters)
-        if (repeater) repeater->ResetPosition();
-    Shine(engine::Color(1, 1, 1, 0), 0.5);
+    if (fade) fade->ShineBack();
 }
 
 void SceneManager::SetStartBeltState() {
@@ -303,96 +269,7 @@ void SceneManager::SetStartBeltState() {
     ShowImage(beltAltImage, level != 0 && colorIndex % 2 == 0);
 }
 
-void SceneManager::MakeStars() {
-    for (engine::SpriteRenderer* star : starRenderers)
-        if (star && !star->Object().IsDestroyed()) GetScene().Destroy(star->Object());
-    starRenderers.clear();
-    starAlphas.clear();
-    if (!starPrefab || !starHolder) return;
-    for (int i = 0; i < starCount; ++i) {
-        engine::SceneObject& star = GetScene().Instantiate(*starPrefab, starHolder);
-        const float x = engine::Random::Range(-starWidth, starWidth);
-        const float y = engine::Random::Range(-starHeight, starHeight);
-        star.SetLocalPosition({x, y, star.LocalPosition().z});
-        const float scale = engine::Random::Range(0.3f, 0.95f);
-        star.SetLocalScale({scale, scale, scale});
-        float alpha = engine::Random::Range(0.4f, 1.0f);
-        // Stars fade towards the horizon.
-        if (y < 0.0f && starHeight > 0.0f) alpha *= (y / 1.1f + starHeight) / starHeight;
-        engine::SpriteRenderer* renderer = star.GetComponent<engine::SpriteRenderer>();
-        if (renderer) renderer->color = engine::Color(1, 1, 1, alpha);
-        starAlphas.push_back(alpha);
-        starRenderers.push_back(renderer);
-    }
-}
-
-void SceneManager::UpdateScoreTexts() {
-    const bool endless = isEndless;
-    const bool over = currentState == State::gameOver;
-    const StoryManager* story = StoryManager::instance;
-    const int points = endless && EndlessManager::instance ? EndlessManager::instance->point : 0;
-    const int coinsWon = endless && EndlessManager::instance ? EndlessManager::instance->CoinsWon() : 0;
-    const int level = !endless && story ? story->level : 0;
-    const bool completed = !endless && story && story->levelCompleted;
-    const int coins = MonetizationManager::instance ? MonetizationManager::instance->coins : 0;
-
-    if (scoreTextsShown && points == shownPoints && coins == shownCoins && coinsWon == shownCoinsWon &&
-        level == shownLevel && endless == shownEndless && over == shownGameOver && completed == shownLevelCompleted)
-        return;
-    scoreTextsShown = true;
-    shownPoints = points;
-    shownCoins = coins;
-    shownCoinsWon = coinsWon;
-    shownLevel = level;
-    shownEndless = endless;
-    shownGameOver = over;
-    shownLevelCompleted = completed;
-
-    const auto text = [](std::string_view key) { return LanguageManager::Text(key); };
-    // During a run a letter follows the numbers; at game over the words, in the plural form the
-    // number takes (and with the noun's own capitals).
-    using engine::TextFormat;
-    const auto count = [](std::string_view key, int n) { return LanguageManager::CountText(key, n); };
-    const std::string coinsLine = over ? TextFormat::Format(count("coinsCount", coins), coins)
-                                       : std::to_string(coins) + " " + text("coinsSuffixLetter");
-    if (endless) {
-        SetTextIfDifferent(pointsText, over ? TextFormat::Format(count("pointsCount", points), points)
-                                            : std::to_string(points) + " " + text("pointsSuffixLetter"));
-        SetTextIfDifferent(coinsText, over ? TextFormat::Format(count("coinsWonCount", coins), coins, coinsWon)
-                                           : std::to_string(coins) + " (" + std::to_string(coinsWon) + ") " +
-                                                 text("coinsSuffixLetter"));
-    } else {
-        std::string heading;
-        if (over && completed) {
-            heading = engine::TextFormat::Format(text("colorBeltExamPassed"), ItemManager::LevelToBeltString(level));
-        } else if (over) {
-            heading = engine::TextFormat::Format(text("colorBeltExamFailed"), ItemManager::LevelToBeltString(level + 1));
-        } else {
-            heading = engine::TextFormat::Format(text("colorBeltExam"), ItemManager::LevelToBeltString(level + 1));
-        }
-        SetTextIfDifferent(pointsText, heading);
-        SetTextIfDifferent(coinsText, coinsLine);
-    }
-}
-
 void SceneManager::Update() {
-    if (mover && mover->LocalPosition().x > RecentreDistance) ShineBack();
-    UpdateScoreTexts();
-
-    const double now = engine::Time::CurrentTimeExact();
-    engine::Color overlay = OverlayColor();
-    if (now < shineEndTime) {
-        const float dt = engine::Time::DeltaTime();
-        overlay = overlay + shineStep * dt;
-        SetOverlayColor(overlay);
-    } else {
-        const float dr = overlay.r - shineTarget.r, dg = overlay.g - shineTarget.g;
-        const float db = overlay.b - shineTarget.b, da = overlay.a - shineTarget.a;
-        if (dr * dr + dg * dg + db * db + da * da >= 1e-10f) SetOverlayColor(shineTarget);
-    }
-
-    if (currentState == State::trainArrived || currentState == State::gameOver) AutoNpc();
-
     const bool zooming = CharacterManager::instance && CharacterManager::instance->isZooming;
     const float targetZ = gameStarted && !zooming ? targetCameraZ - 1.0f : targetCameraZ;
     if (cam) {
@@ -400,35 +277,6 @@ void SceneManager::Update() {
         p.z += (targetZ - p.z) * engine::Mathf::Clamp01(engine::Time::UnscaledDeltaTime());
         cam->Object().SetPosition(p);
     }
-}
-
-void SceneManager::DemoHead(Npc* head, int strikeSide, engine::ComponentRef<Npc>& last) {
-    if (!head || !head->CanBeHit() || !playerObject) return;
-    const float playerX = playerObject->Position().x;
-    const float d = std::fabs(head->X() - playerX);
-    if (d < 8.5f && head != last) {
-        last = head;
-        const float next = playerX + lastHitRange * static_cast<float>(lastNpcSpawnSide) - CameraX();
-        lastNpcSpawnSide = -static_cast<int>(SignOrOne(next));
-        if (NpcManager::instance) NpcManager::instance->SpawnEnemyStarting(lastNpcSpawnSide);
-    }
-    if (d <= lastHitRange) {
-        if (CharacterManager::instance) CharacterManager::instance->inputQueue.Enqueue(strikeSide);
-        lastHitRange = engine::Random::Range(2.0f, 3.0f);
-    }
-}
-
-void SceneManager::AutoNpc() {
-    NpcManager* npcs = NpcManager::instance;
-    if (!npcs || npcs->paused || !playerObject) return;
-    Npc* left = npcs->leftNpcs.First();
-    Npc* right = npcs->rightNpcs.First();
-    if (!left && !right) {
-        lastNpcSpawnSide = -static_cast<int>(SignOrOne(playerObject->Position().x - CameraX()));
-        npcs->SpawnEnemyStarting(lastNpcSpawnSide);
-    }
-    DemoHead(left, -1, lastLeft);
-    DemoHead(right, 1, lastRight);
 }
 
 void SceneManager::PlayAnimator(engine::Animator* animator, const char* stateName) {

@@ -1,12 +1,11 @@
 #pragma once
-// The controller of the one game scene: start screen, runs, game over and back, the demo fight
-// behind the menus, the overlay fade, the camera depth, the score texts and the star field.
+// The controller of the one game scene: its states (start screen, runs, game over and back),
+// starting a run, ending it, a revive, the camera depth and the start screen's belt badge. The
+// demo fight (DemoFight), the overlay fade (ScreenFade), the stars (StarField) and the score
+// texts (ScoreTexts) are components of their own; Shine, ShineBack and OverlayColor forward.
 // Scene references are wired by the scene builder and live as long as the scene.
-#include <array>
 #include <cstdint>
-#include <vector>
 
-#include "engine/core/ComponentRef.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -14,20 +13,18 @@
 
 namespace engine {
 class SceneObject;
-class SpriteRenderer;
-struct Template;
 class Animator;
-class Text;
 class Image;
 } // namespace engine
 
 namespace Korvan {
 
-class Npc;
 class AmbientLight;
+class DemoFight;
+class ScoreTexts;
+class ScreenFade;
 class TrainManager;
 class TestMovement;
-class ObjectRepeater;
 
 class SceneManager : public engine::Singleton<SceneManager> {
 public:
@@ -36,8 +33,6 @@ public:
     
     static constexpr float MenuCameraZ = -9.0f;
     static constexpr float FatalityCameraZ = -6.0f;
-    // World x beyond which the scenery root is brought back to the origin.
-    static constexpr float RecentreDistance = 850.0f;
 
     State currentState = State::waiting;
     bool gameStarted = false;
@@ -47,29 +42,6 @@ public:
     bool gettingItem = false;
     bool firstStart = true;
     float targetCameraZ = MenuCameraZ;
-
-    // Demo fight.
-    float lastHitRange = 2.5f;
-    int lastNpcSpawnSide = 1;
-    engine::ComponentRef<Npc> lastLeft;
-    engine::ComponentRef<Npc> lastRight;
-
-    // Overlay fade.
-    engine::Color shineStep = engine::Color::Clear();
-    engine::Color shineTarget = engine::Color::Clear();
-    double shineEndTime = 0.0;
-
-    // Star field (values set in the scene).
-    int starCount = 0;
-    float starWidth = 0.0f;
-    float starHeight = 0.0f;
-    std::vector<engine::SpriteRenderer*> starRenderers;
-    std::vector<float> starAlphas;
-
-    // Last values written into the score texts.
-    bool scoreTextsShown = false;
-    int shownPoints = 0, shownCoins = 0, shownCoinsWon = 0, shownLevel = 0;
-    bool shownEndless = false, shownGameOver = false, shownLevelCompleted = false;
 
     // Scene references.
     engine::Animator* headingAnim = nullptr;
@@ -82,11 +54,7 @@ public:
     TestMovement* trainMover = nullptr;
     engine::Component* groundCollider = nullptr;
     engine::SceneObject* ground = nullptr;
-    engine::SceneObject* starHolder = nullptr;
-    const engine::Template* starPrefab = nullptr;
-    engine::Text* coinsText = nullptr;
-    engine::Text* pointsText = nullptr;
-    engine::SceneObject* mover = nullptr;
+    engine::SceneObject* mover = nullptr; // the scenery root (ScreenFade recentres it)
     engine::SceneObject* trainFront = nullptr;
     engine::Image* beltImage = nullptr;
     engine::Image* beltAltImage = nullptr;
@@ -97,7 +65,10 @@ public:
     engine::CameraShaker* shaker = nullptr;
     engine::ShakePreset shakePreset;
     engine::SceneObject* pauseButton = nullptr;
-    std::array<ObjectRepeater*, 4> treeRepeaters{};
+    // The scene's parts with a duty of their own.
+    ScreenFade* fade = nullptr;
+    DemoFight* demoFight = nullptr;
+    ScoreTexts* scoreTexts = nullptr;
 
     void ChangeState(State newState);
     void StartGame();
@@ -109,9 +80,6 @@ public:
     void Shine(engine::Color targetColor, double duration);
     void ShineBack();
     void SetStartBeltState();
-    void MakeStars();
-    void UpdateScoreTexts();
-    void AutoNpc();
     void JustStart();
     void JustStart2();
     void JustArrive();
@@ -128,12 +96,10 @@ protected:
     void Update() override;
 
 private:
-    void SetOverlayColor(engine::Color color);
     void AttachChaser(engine::Vector3 localPosition);
     void MoveGroundToPlayer();
     void RecentreFade();
     void SaveAmbientTime();
-    void DemoHead(Npc* head, int strikeSide, engine::ComponentRef<Npc>& last);
     void PlayAnimator(engine::Animator* animator, const char* stateName);
 
     bool runInProgress = false; // a run started and its end is not yet counted

@@ -29,6 +29,7 @@
 #include "game/core/BotDriver.h"
 #include "game/core/CharacterManager.h"
 #include "game/scoring/EndlessManager.h"
+#include "game/scoring/ScoreTexts.h"
 #include "game/core/HitMarkers.h"
 #include "game/core/InputManager.h"
 #include "game/core/MenuManager.h"
@@ -36,7 +37,9 @@
 #include "game/core/NpcManager.h"
 #include "game/core/RRNSBot.h"
 #include "game/scoring/RunTally.h"
+#include "game/core/DemoFight.h"
 #include "game/core/SceneManager.h"
+#include "game/core/ScreenFade.h"
 #include "game/core/WorldOrigin.h"
 #include "game/items/ItemSetup.h"
 #include "game/items/StatManager.h"
@@ -228,6 +231,10 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     managers.AddComponent<SaveLoadManager>();
     managers.AddComponent<AnalyticsManager>();
     refs.sceneManager = managers.AddComponent<SceneManager>();
+    // Its parts, right behind it: each frame runs the camera, the fade, the texts, the demo.
+    refs.sceneManager->fade = managers.AddComponent<ScreenFade>();
+    refs.sceneManager->scoreTexts = managers.AddComponent<ScoreTexts>();
+    refs.sceneManager->demoFight = managers.AddComponent<DemoFight>();
     managers.AddComponent<MenuManager>();
     managers.AddComponent<InputManager>();
     refs.tutorialManager = managers.AddComponent<TutorialManager>();
@@ -362,14 +369,14 @@ void BuildGameScene(engine::Scene& scene) {
     scenery.trainManager->playerObject = playerObject;
     sm.groundCollider = groundCollider;
     sm.ground = &ground;
-    sm.starHolder = scenery.starHolder;
-    sm.starPrefab = &StarTemplate();
-    sm.starCount = 150;
-    sm.starWidth = 75.0f;
-    sm.starHeight = 26.0f;
-    sm.coinsText = ui.coinsText;
-    sm.pointsText = ui.pointsText;
     sm.mover = scenery.mover;
+    sm.fade->mover = scenery.mover;
+    sm.fade->treeRepeaters = scenery.treeRepeaters;
+    sm.scoreTexts->scene = &sm;
+    sm.scoreTexts->coinsText = ui.coinsText;
+    sm.scoreTexts->pointsText = ui.pointsText;
+    sm.demoFight->scene = &sm;
+    sm.demoFight->playerObject = playerObject;
     sm.beltImage = ui.beltImage;
     sm.beltAltImage = ui.beltAltImage;
     sm.beltRadial = ui.beltRadial;
@@ -380,7 +387,6 @@ void BuildGameScene(engine::Scene& scene) {
     sm.shaker = refs.mainCamera->GetComponent<engine::CameraShaker>();
     sm.shakePreset = engine::ShakePreset{0.32f, 0.2f, 26.0f, 1.4f};
     sm.pauseButton = ui.pauseButton;
-    sm.treeRepeaters = scenery.treeRepeaters;
 
     TutorialManager& tutorial = *refs.tutorialManager;
     tutorial.tutorials = ui.tutorials;

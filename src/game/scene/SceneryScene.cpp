@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VectorPicture.h"
 #include "game/core/CharacterManager.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/SceneBehaviours.h"
 #include "game/scene/SceneryArt.h"
 #include "game/scenery/AmbientLight.h"
@@ -25,6 +26,7 @@
 #include "game/scenery/PingPong.h"
 #include "game/scenery/Rotater.h"
 #include "game/scenery/SceneryRandom.h"
+#include "game/scenery/StarField.h"
 #include "game/scenery/TestMovement.h"
 #include "game/scenery/TrainManager.h"
 #include "game/scenery/UpAndDown.h"
@@ -103,7 +105,12 @@ void BuildSky(engine::Scene& scene, SceneObject& rig, AmbientLight& light, Scene
 
     SceneObject& stars = scene.CreateObject("Stars", &rig);
     stars.SetLocalPosition({0.0f, 14.0f, 80.0f});
-    parts.starHolder = &stars;
+    auto* field = stars.AddComponent<StarField>();
+    field->starPrefab = &StarTemplate();
+    field->starCount = 150;
+    field->starWidth = 75.0f;
+    field->starHeight = 26.0f;
+    light.stars = field;
 }
 
 // A layer that drifts against the world mover at `factor` of its speed.

@@ -19,7 +19,6 @@ class WeatherManager;
 
 struct SceneryParts {
     engine::SceneObject* mover = nullptr;      // the world mover (travelled distance)
-    engine::SceneObject* starHolder = nullptr;
     std::array<ObjectRepeater*, 4> treeRepeaters{};
     TrainManager* trainManager = nullptr;
     TestMovement* trainMover = nullptr;

@@ -10,7 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/SceneManager.h"
+#include "game/scenery/StarField.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/scenery/TrainManager.h"
 #include "game/scenery/WeatherManager.h"
@@ -47,7 +47,7 @@ float AmbientLight::StarVisibility(float time, float fogDensity) {
 void AmbientLight::Start() {
     if (SaveLoadManager::instance) t = SanitizeTime(SaveLoadManager::instance->playerData.ambientTime);
     starAlpha = -1.0f;
-    if (SceneManager::instance) SceneManager::instance->MakeStars();
+    if (stars) stars->MakeStars();
     fogColor = GetEngine().Render().Environment().fogColor = fog.Evaluate(t);
     Apply(0.0f);
 }
@@ -85,11 +85,7 @@ void AmbientLight::Apply(float dt) {
                 if (lamp) lamp->color.a = std::min(s * LampGain, 1.0f);
     for (engine::SpriteRenderer* glow : playerGlows)
         if (glow) glow->color = engine::Color(1, 1, 1, glowFactor);
-    if (const SceneManager* scene = SceneManager::instance) {
-        const std::size_t n = std::min(scene->starRenderers.size(), scene->starAlphas.size());
-        for (std::size_t i = 0; i < n; ++i)
-            if (engine::SpriteRenderer* star = scene->starRenderers[i]) star->color.a = scene->starAlphas[i] * s;
-    }
+    if (stars) stars->SetVisibility(s);
 }
 
 } // namespace Korvan

@@ -18,6 +18,8 @@ class SpriteRenderer;
 
 namespace Korvan {
 
+class StarField;
+
 class AmbientLight : public engine::Singleton<AmbientLight> {
 public:
     float speed = 0.1f;
@@ -34,6 +36,7 @@ public:
     std::vector<engine::SpriteRenderer*> playerGlows;
     float glowFactor = 0.4f;
     float starAlpha = -1.0f;
+    StarField* stars = nullptr; // set by the scene builder
 
     // The star and lamp visibility for a time of day and the fog density (t above 1 gives 0).
     static float StarVisibility(float t, float fogDensity);
