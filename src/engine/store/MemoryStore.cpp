@@ -41,7 +41,7 @@ void MemoryStore::DeleteAll() {
 
 void MemoryStore::Flush() {
     ++flushCount;
-    pending = false;
+    if (saveProblem.empty()) pending = false;
 }
 
 std::vector<std::string> MemoryStore::Keys() const { return values.Keys(); }

@@ -20,7 +20,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-    // Only clears the pending flag.
+    // Only clears the pending flag (keeps it while a save problem is set).
     void Flush() override;
     bool HasPendingChanges() const override { return pending; }
 
@@ -31,6 +31,11 @@ public:
     // Calls of any Set, DeleteKey or DeleteAll.
     int WriteCount() const { return writeCount; }
 
+    // While not empty, flushes keep the changes pending and SaveProblem() returns this, as a
+    // store on a full disk would.
+    void SetSaveProblemForTesting(std::string problem) { saveProblem = std::move(problem); }
+    std::string SaveProblem() const override { return saveProblem; }
+
 private:
     void Changed();
 
@@ -38,6 +43,7 @@ private:
     bool pending = false;
     int flushCount = 0;
     int writeCount = 0;
+    std::string saveProblem;
 };
 
 } // namespace engine

@@ -21,6 +21,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -48,6 +50,7 @@
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/ProgressCheckpoint.h"
 #include "game/persistence/SaveLoadManager.h"
+#include "game/persistence/SaveNotice.h"
 #include "engine/render/CameraRig.h"
 #include "game/scene/GameOverUi.h"
 #include "game/scene/GameUi.h"
@@ -258,6 +261,20 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     managers.AddComponent<ProgressCheckpoint>();
 }
 
+// A strip at the foot of the screen over everything else, shown while progress cannot be saved.
+void BuildSaveNotice(engine::Scene& scene) {
+    using engine::UiFactory;
+    using engine::UiPlace;
+    engine::Canvas* canvas = UiFactory::CreateCanvas(scene, "SaveNoticeCanvas", {1280, 720}, 0.5f);
+    canvas->sortingOrder = 1000;
+    SceneObject& strip = UiFactory::CreateNode(canvas->Object(), "SaveNotice", UiPlace::At({0.5f, 0.0f}, {0, 14}, {760, 46}, {0.5f, 0.0f}));
+    UiFactory::AddDecoration(strip, Color::FromBytes(150, 28, 24, 230), 10.0f, Color(0, 0, 0, 0.4f));
+    SceneObject& text = UiFactory::CreateNode(strip, "Text", UiPlace::At({0.5f, 0.5f}, {0, 0}, {720, 38}));
+    auto* notice = canvas->Object().AddComponent<SaveNotice>();
+    notice->banner = &strip;
+    notice->label = UiFactory::AddLabel(text, "", 24.0f, engine::Text::Alignment::MiddleCenter, SceneArt::Paper, true);
+}
+
 void BuildCamera(engine::Scene& scene, Refs& refs) {
     SceneObject& rig = scene.CreateObject("CameraRig");
     rig.SetPosition({0.0f, RoofY + 1.1f, SceneManager::MenuCameraZ});
@@ -394,6 +411,7 @@ void BuildGameScene(engine::Scene& scene) {
     tutorial.tapRight = ui.tapRight;
 
     ui.canvas->AddComponent<ScoreDisplay>()->group = ui.scoreGroup;
+    BuildSaveNotice(scene);
     if (refs.botDriver) refs.botDriver->playButton = ui.playButton;
 
     // Last: the equipment reads the belt level from StoryManager at its start, so it comes after
