@@ -15,6 +15,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
 #include "engine/resources/Resources.h"
@@ -37,6 +38,7 @@
 namespace {
 
 constexpr int ReplayErrorStatus = 4;
+constexpr int DataFolderInUseStatus = 5;
 
 void PrintSummary(const engine::RunSummary& run) {
     std::printf("frames=%lld simulated_s=%.1f wall_s=%.3f fps=%.0f", run.frames, run.simulatedSeconds, run.wallSeconds,
@@ -103,6 +105,27 @@ int main(int argc, char** argv) {
         if (ec) engine::Log::Error("[App] cannot create the data folder " + dataFolder.string() + ": " + ec.message());
     }
     engine::Device::SetDataFolder(dataFolder);
+
+    // One copy of the game per data folder: a second one would overwrite the first one's runs.
+    // It stops with a clear message rather than playing a session it could not keep.
+    std::unique_ptr<engine::FolderLock> folderLock;
+    if (!scratch) {
+        folderLock = std::make_unique<engine::FolderLock>(dataFolder);
+        if (folderLock->Result() == engine::FolderLock::Outcome::InUse) {
+            const std::string holder = folderLock->Holder().empty() ? "" : " (process " + folderLock->Holder() + ")";
+            const std::string message = "the data folder " + dataFolder.string() + " is in use by another copy of the game" +
+                                        holder + "; close that one first, or choose another folder with --data-dir";
+            engine::Log::Error("[App] " + message);
+            const bool windowed = !options.headless && options.screenshotFile.empty();
+            if (windowed)
+                engine::Window::ShowError(AppTitle, std::string(AppTitle) + " is already running with the data folder " +
+                                                        dataFolder.string() + holder +
+                                                        ".\n\nClose that copy first, or start this one with another --data-dir.");
+            return DataFolderInUseStatus;
+        }
+        if (folderLock->Result() == engine::FolderLock::Outcome::Failed)
+            engine::Log::Warning("[App] " + folderLock->Error() + "; running without the folder lock");
+    }
 
     engine::Settings settings;
     Korvan::ApplyGameSettingDefaults(settings);

@@ -112,6 +112,10 @@ Window::~Window() {
     SDL_QuitSubSystem(Subsystems);
 }
 
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Touches and the mouse each arrive once, as themselves.

@@ -24,6 +24,9 @@ public:
 
     // nullptr, with a logged error, when no display can be opened.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+    // A message box of the desktop for an error that stops the program before its window
+    // opens; false when no display could show it.
+    static bool ShowError(const std::string& title, const std::string& message);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
