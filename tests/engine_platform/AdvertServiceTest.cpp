@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdvertAgeDialog.h"
 #include "engine/platform/AdvertService.h"
@@ -159,10 +162,21 @@ TEST_F(AdvertServiceTest, AnInterstitialCannotBeClosedBeforeItsCountdown) {
     EXPECT_EQ(r.seen[r.seen.size() - 2], "interstitial:closed");
 }
 
+// The game's own reading of the player's input, as the fight does it.
+struct GameInput : engine::Component {
+    int touches = 0;
+    int keys = 0;
+    void Update() override {
+        touches += engine::Input::TouchCount();
+        keys += static_cast<int>(engine::Input::KeysPressed().size());
+    }
+};
+
 TEST(AdvertAgeDialogTest, AskedOncePerInstallationBeforeTheServiceInitialisesInTheGivenColours) {
     rrtest::EngineHarness h;
     h.GetSettings().ApplyOverride("advertAgeDialog=true");
-    h.Boot([](engine::Scene&) {});
+    GameInput* game = nullptr;
+    h.Boot([&](engine::Scene& scene) { game = scene.CreateObject("Game").AddComponent<GameInput>(); });
     AdvertService& ads = h.GetEngine().Adverts();
     std::vector<bool> inits;
     ads.initialized.AddListener([&](bool ok, const std::string&) { inits.push_back(ok); });
@@ -179,10 +193,22 @@ TEST(AdvertAgeDialogTest, AskedOncePerInstallationBeforeTheServiceInitialisesInT
     EXPECT_EQ(dialog->Object().Find("Dim/Card/TitleBar")->GetComponent<engine::Image>()->color, engine::Color::White());
     EXPECT_EQ(dialog->olderButton->Object().GetComponent<engine::Image>()->color, privacy.ageDialog.buttonBackground);
 
+    // The dialog holds everything back from the game: a tap beside it, a key.
+    h.TapLeft();
+    engine::Input::QueueKey(engine::Input::Key::Left);
+    h.Step(2);
+    EXPECT_TRUE(ads.AgeDialogOpen());
+    EXPECT_EQ(game->touches, 0);
+    EXPECT_EQ(game->keys, 0);
+
     // The "16 or older" button, pressed where it is drawn (the card is centred on the screen).
     h.Tap({rrtest::EngineHarness::ScreenWidth * 0.5f + 150.0f, rrtest::EngineHarness::ScreenHeight * 0.5f - 107.0f});
     h.Step(3);
     EXPECT_FALSE(ads.AgeDialogOpen());
+    EXPECT_EQ(game->touches, 0) << "the press that closed it did not reach the game";
+    h.TapLeft();
+    h.Step();
+    EXPECT_EQ(game->touches, 1) << "once it is gone the game has its input back";
     EXPECT_EQ(inits, std::vector<bool>{true});
     EXPECT_EQ(h.Store().GetString(AdvertService::AgeAnswerKey), "16plus");
 

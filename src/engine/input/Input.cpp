@@ -87,6 +87,14 @@ void Input::QueueFocus(bool focused) {
     state.pending.push_back(std::move(e));
 }
 
+void Input::HoldBackFromGame() {
+    state.began.clear();
+    state.pressedThisFrame = false;
+    state.text.clear();
+    state.keys.clear();
+    state.pads.clear();
+}
+
 void Input::BeginFrame() {
     state.began.clear();
     state.pressedThisFrame = false;

@@ -76,6 +76,9 @@ public:
     static void SetTap(InputTap* tap) { state.tap = tap; }
     // Step 2 of the frame.
     static void BeginFrame();
+    // After the interface has routed the frame: the game sees no touch, press, key, pad press or
+    // typed text this frame (the pointer's held state and position stay).
+    static void HoldBackFromGame();
     static void Reset();
 
     // Names used in recordings ("Left", "Start", ...); false for an unknown name.

@@ -29,6 +29,7 @@ AdvertAgeDialog* AdvertAgeDialog::Build(Scene& scene, const AdvertPrivacy::AgeDi
                                         std::function<void(bool)> answered) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "AdvertAgeDialog", {1280, 720}, 0.5f);
     canvas->sortingOrder = SortingOrder;
+    canvas->modal = true;
     SceneObject& root = canvas->Object();
     // The dimmed screen takes every touch meant for the game underneath.
     Image* dim = UiFactory::CreateImage(root, "Dim", {0, 0}, Color(0, 0, 0, 0.6f));

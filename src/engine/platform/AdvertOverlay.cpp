@@ -35,6 +35,7 @@ Text* Label(SceneObject& parent, const char* name, std::string text, float size,
 AdvertOverlay* AdvertOverlay::Build(Scene& scene, AdvertService& service, AdvertFormat format, std::uint64_t showId) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, "AdvertOverlay", {1280, 720}, 0.5f);
     canvas->sortingOrder = SortingOrder;
+    canvas->modal = true;
     SceneObject& root = canvas->Object();
 
     // The backdrop takes every touch: nothing of the game underneath can be pressed.

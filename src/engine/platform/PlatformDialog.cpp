@@ -18,6 +18,7 @@ PlatformDialog* PlatformDialog::Build(Scene& scene, std::string name, std::strin
                                       std::vector<Choice> choiceList) {
     Canvas* canvas = UiFactory::CreateCanvas(scene, std::move(name), {1280, 720}, 0.5f);
     canvas->sortingOrder = SortingOrder;
+    canvas->modal = true;
     SceneObject& root = canvas->Object();
     // A dimmed screen that takes the touches meant for the game underneath.
     Image* dim = UiFactory::CreateImage(root, "Dim", {0, 0}, Color(0, 0, 0, 0.55f));

@@ -6,7 +6,8 @@
 //   1  Time advances (scaled by the time scale, unscaled, frame count)
 //   2  input: touches that began this frame, pointer state, typed text, focus changes (sent to
 //      the scene as application focus events); then the user interface
-//      routes them (button clicks, drags); every touch still reaches Input::Touches()
+//      routes them (button clicks, drags); every touch still reaches Input::Touches(), unless
+//      a modal canvas (an advert, a platform dialog) holds the frame's input back
 //   3  Start for components that have not started yet
 //   4  Update of every enabled component, in scene order; then web requests in flight move on
 //   5  due timed invocations, then routines that are due to resume; then the platform services

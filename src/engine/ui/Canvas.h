@@ -27,6 +27,10 @@ public:
     float matchWidthOrHeight = 0.0f;
     float constantScaleFactor = 1.0f; // ConstantPixelSize
     int sortingOrder = 0;
+    // A screen over the game that takes all of the player's input while it is enabled (a
+    // full-screen advert, a platform dialog): its own widgets still work, but the frame's
+    // touches, keys and pad presses never reach the game (Input::HoldBackFromGame).
+    bool modal = false;
 
     // Screen pixels per canvas unit, for the current screen size.
     float ScaleFactor() const;

@@ -398,6 +398,10 @@ void UiSystem::RouteInput() {
         const auto backspaces = std::count(keys.begin(), keys.end(), Input::Key::Backspace);
         field->ProcessTyping(Input::TextTyped(), static_cast<int>(backspaces), Input::KeyPressed(Input::Key::Enter));
     }
+    // On a phone an advert or a system dialog is a screen of its own; here it is a canvas over
+    // the game, so what the player does on it must not strike or pause underneath.
+    if (std::any_of(canvases.begin(), canvases.end(), [](const Canvas* canvas) { return canvas->modal; }))
+        Input::HoldBackFromGame();
 }
 
 void UiSystem::SetFocus(InputField* field) {

@@ -14,7 +14,8 @@
 //  - release: pointer up to the pressed object; a click when the release is still over the
 //    object that takes clicks; end-drag.
 // In one tap's frame the order is enter, down, up, click. Every touch stays in
-// Input::Touches() for the game, whatever it hit: the interface never consumes input.
+// Input::Touches() for the game, whatever it hit, except while a modal canvas is enabled: then
+// the frame's input is held back from the game once the interface has routed it.
 // Hits are tested against the top-most graphic with raycastTarget whose canvas groups let
 // touches through, within its masks.
 //
