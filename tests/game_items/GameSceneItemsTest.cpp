@@ -14,6 +14,7 @@
 #include "game/scoring/RunTally.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemCatalogue.h"
+#include "game/items/GiftPanel.h"
 #include "game/items/ItemManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/scene/GameScene.h"
@@ -46,10 +47,10 @@ TEST(GameSceneItemsTest, WornWonAndChosenComeBackAfterARestart) {
     // The run is reset 1 s after the game over; the bot presses play again at 1.5 s.
     h.Advance(1.2f);
     ItemManager::instance->GotItem(1, "sword1h0", false);
-    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->GotItemOpen(); }, 5.0f));
     ItemManager::instance->CloseGotItem();
     ItemManager::instance->GotItem(2, "viking", false);
-    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->GotItemOpen(); }, 5.0f));
     ItemManager::instance->CloseGotItem();
     h.Advance(1.0f);
 
@@ -127,16 +128,16 @@ TEST(GameSceneItemsTest, TheFightUsesTheEquippedItemsAndAGiftHoldsBackTheStart) 
     scene.GameOver(false);
     h.Advance(1.2f);
     items.GotItem(2, "goku", false);
-    ASSERT_TRUE(h.AdvanceUntil([&] { return items.gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h.AdvanceUntil([&] { return items.GotItemOpen(); }, 5.0f));
     EXPECT_TRUE(scene.gettingItem);
-    EXPECT_TRUE(items.gotItem->Object().ActiveSelf());
+    EXPECT_TRUE(items.gift->gotItem->Object().ActiveSelf());
     scene.StartGame();
     EXPECT_FALSE(scene.gameStarted);
     h.Advance(1.0f);
     EXPECT_EQ(FigureSlot("hat")->sprite, items.catalogue.FindHat("goku")->sprite);
     items.CloseGotItem();
     EXPECT_FALSE(scene.gettingItem);
-    ASSERT_TRUE(h.AdvanceUntil([&] { return !items.gotItem->Object().ActiveSelf(); }, 2.0f));
+    ASSERT_TRUE(h.AdvanceUntil([&] { return !items.gift->gotItem->Object().ActiveSelf(); }, 2.0f));
     scene.StartGame();
     EXPECT_TRUE(scene.gameStarted);
 }

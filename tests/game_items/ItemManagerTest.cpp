@@ -16,6 +16,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/items/StatManager.h"
+#include "game/items/BeltDisplay.h"
+#include "game/items/GiftPanel.h"
+#include "game/items/HeldWeapons.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
 #include "game/items/WeaponTrail.h"
@@ -40,6 +43,9 @@ protected:
         h.Step();
     }
     ItemManager& Items() { return *ItemManager::instance; }
+    Korvan::GiftPanel& Gift() { return *Items().gift; }
+    Korvan::HeldWeapons& Weapons() { return *Items().weapons; }
+    Korvan::BeltDisplay& Belt() { return *Items().belt; }
     engine::Skeleton& Figure() { return Items().skeleton->GetSkeleton(); }
     bool FigureSlotShown(const char* slot) {
         const engine::Slot* s = Figure().FindSlot(slot);
@@ -67,8 +73,8 @@ TEST_F(ItemManagerTest, ANewPlayerWearsBareFistsAndNoHat) {
     EXPECT_FLOAT_EQ(Items().GlowFactor(), 0.2f);
     EXPECT_EQ(Items().skeleton->CurrentAnimation(0), "UnarmedIdle");
     // No belt at level 0.
-    ASSERT_NE(Items().kungfuBelt, nullptr);
-    EXPECT_FALSE(Items().kungfuBelt->Object().ActiveSelf());
+    ASSERT_NE(Belt().kungfuBelt, nullptr);
+    EXPECT_FALSE(Belt().kungfuBelt->Object().ActiveSelf());
 }
 
 TEST_F(ItemManagerTest, EachHoldStyleUsesItsSlots) {
@@ -99,12 +105,12 @@ TEST_F(ItemManagerTest, EachHoldStyleUsesItsSlots) {
         EXPECT_EQ(Items().skeleton->CurrentAnimation(0), c.idle) << c.weapon;
         const Korvan::Weapon& w = *Items().currentWeapon;
         const int slot = c.both ? 2 : 1;
-        const auto* trail = Items().weaponTrails[static_cast<std::size_t>(slot)];
+        const auto* trail = Weapons().weaponTrails[static_cast<std::size_t>(slot)];
         EXPECT_EQ(trail->startPoint, w.startPos) << c.weapon;
         EXPECT_EQ(trail->endPoint, w.endPos) << c.weapon;
-        const engine::Vector3 glowAt = Items().weaponGlows[static_cast<std::size_t>(slot)]->Object().LocalPosition();
+        const engine::Vector3 glowAt = Weapons().weaponGlows[static_cast<std::size_t>(slot)]->Object().LocalPosition();
         EXPECT_NEAR(glowAt.x, (w.startPos.x + w.endPos.x) / 2, 1e-5f) << c.weapon;
-        EXPECT_FLOAT_EQ(Items().weaponGlows[static_cast<std::size_t>(slot)]->color.a, c.glow) << c.weapon;
+        EXPECT_FLOAT_EQ(Weapons().weaponGlows[static_cast<std::size_t>(slot)]->color.a, c.glow) << c.weapon;
     }
     // Not saved without asking.
     EXPECT_EQ(SaveLoadManager::instance->playerData.currentWeaponString, "fist0");
@@ -156,35 +162,35 @@ TEST_F(ItemManagerTest, ANewWeaponGiftIsWonCaughtWornAndSaved) {
     Boot();
     Items().GotItem(1, "sword1h0", false);
     EXPECT_EQ(Items().skeleton->CurrentAnimation(0), "CatchingBox");
-    EXPECT_TRUE(Shown(Items().droppingItem));
-    EXPECT_FLOAT_EQ(Items().droppingItem->Object().LocalEulerAngles().z, -45.0f);
+    EXPECT_TRUE(Shown(Gift().droppingItem));
+    EXPECT_FLOAT_EQ(Gift().droppingItem->Object().LocalEulerAngles().z, -45.0f);
     for (int slot = 0; slot < 3; ++slot) EXPECT_FALSE(Items().SlotShown(slot));
-    EXPECT_EQ(Items().weaponDuplicateText->text, "NEW!");
-    EXPECT_NE(Items().gotWeaponText->text.find("Wooden Sword\n<color=#ffffff><size=24>One-Handed Sword</size></color>"),
+    EXPECT_EQ(Gift().weaponDuplicateText->text, "NEW!");
+    EXPECT_NE(Gift().gotWeaponText->text.find("Wooden Sword\n<color=#ffffff><size=24>One-Handed Sword</size></color>"),
               std::string::npos)
-        << Items().gotWeaponText->text;
+        << Gift().gotWeaponText->text;
     EXPECT_TRUE(Items().catalogue.FindWeapon("sword1h0")->isOwned);
     EXPECT_EQ(h.Store().GetInt("issword1h0Owned"), 1);
     EXPECT_EQ(Items().ItemCount(), 3);
-    EXPECT_FALSE(Items().isDuplicate);
-    EXPECT_FALSE(Items().endStory);
+    EXPECT_FALSE(Gift().isDuplicate);
+    EXPECT_FALSE(Gift().endStory);
 
     // The figure's "Cought" event comes from the catching animation.
-    ASSERT_TRUE(h.AdvanceUntil([&] { return Items().gotItemOpen; }, 3.0f));
-    EXPECT_FALSE(Shown(Items().droppingItem));
+    ASSERT_TRUE(h.AdvanceUntil([&] { return Gift().gotItemOpen; }, 3.0f));
+    EXPECT_FALSE(Shown(Gift().droppingItem));
     EXPECT_EQ(Items().currentWeapon->id, "sword1h0");
     EXPECT_TRUE(Items().SlotShown(1));
     EXPECT_EQ(SaveLoadManager::instance->playerData.currentWeaponString, "sword1h0");
-    EXPECT_TRUE(Shown(Items().gotItem));
-    EXPECT_TRUE(Shown(Items().gotWeaponImage));
-    EXPECT_FALSE(Shown(Items().gotHatImage));
+    EXPECT_TRUE(Shown(Gift().gotItem));
+    EXPECT_TRUE(Shown(Gift().gotWeaponImage));
+    EXPECT_FALSE(Shown(Gift().gotHatImage));
     h.Advance(0.5f);
-    EXPECT_FLOAT_EQ(Items().gotItem->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(Gift().gotItem->alpha, 1.0f);
 
     Items().CloseGotItem();
-    EXPECT_FALSE(Items().gotItemOpen);
+    EXPECT_FALSE(Gift().gotItemOpen);
     h.Advance(0.5f);
-    EXPECT_FALSE(Items().gotItem->Object().ActiveSelf());
+    EXPECT_FALSE(Gift().gotItem->Object().ActiveSelf());
 }
 
 TEST_F(ItemManagerTest, ADuplicateGiftCountsAndKeepsWhatWasWorn) {
@@ -193,8 +199,8 @@ TEST_F(ItemManagerTest, ADuplicateGiftCountsAndKeepsWhatWasWorn) {
     Boot();
     Items().currentHat = Items().catalogue.FindHat("viking");
     Items().GotItem(1, "dagger2", false);
-    EXPECT_TRUE(Items().isDuplicate);
-    EXPECT_EQ(Items().weaponDuplicateText->text, "DUPLICATE");
+    EXPECT_TRUE(Gift().isDuplicate);
+    EXPECT_EQ(Gift().weaponDuplicateText->text, "DUPLICATE");
     EXPECT_EQ(Items().ItemCount(), 4);
     EXPECT_EQ(Items().currentWeapon->id, "fist0");
     Items().Caught();
@@ -202,10 +208,10 @@ TEST_F(ItemManagerTest, ADuplicateGiftCountsAndKeepsWhatWasWorn) {
 
     Items().CloseGotItem();
     Items().GotItem(2, "viking", false);
-    EXPECT_EQ(Items().hatDuplicateText->text, "DUPLICATE");
+    EXPECT_EQ(Gift().hatDuplicateText->text, "DUPLICATE");
     EXPECT_EQ(Items().currentHat->id, "viking");
-    EXPECT_NE(Items().gotHatText->text.find("\n<color=#ffffff><size=24>Hat</size></color>"), std::string::npos);
-    EXPECT_FLOAT_EQ(Items().droppingItem->Object().LocalEulerAngles().z, 0.0f);
+    EXPECT_NE(Gift().gotHatText->text.find("\n<color=#ffffff><size=24>Hat</size></color>"), std::string::npos);
+    EXPECT_FLOAT_EQ(Gift().droppingItem->Object().LocalEulerAngles().z, 0.0f);
 }
 
 TEST_F(ItemManagerTest, BeltGiftsShowTheNextBelt) {
@@ -231,14 +237,14 @@ TEST_F(ItemManagerTest, BeltGiftsShowTheNextBelt) {
         Items().GotItem(0, "", true);
         const std::string at = "level " + std::to_string(c.level) + (c.champion ? " with a champion" : "");
         const engine::Color color = Items().beltColors[static_cast<std::size_t>(c.color)];
-        EXPECT_TRUE(Items().isLastItemBelt) << at;
-        EXPECT_TRUE(Items().endStory) << at;
-        EXPECT_EQ(Items().droppingItem->color, color) << at;
-        EXPECT_EQ(Items().gotBeltImage->color, color) << at;
-        EXPECT_TRUE(Items().gotBeltImage->Object().ActiveSelf()) << at;
-        EXPECT_EQ(Items().gotBeltAltImage->Object().ActiveSelf(), c.stripe) << at;
-        EXPECT_EQ(Items().youEarnedText->text, c.title) << at;
-        EXPECT_EQ(Items().gotBeltText->text, c.text) << at;
+        EXPECT_TRUE(Gift().isLastItemBelt) << at;
+        EXPECT_TRUE(Gift().endStory) << at;
+        EXPECT_EQ(Gift().droppingItem->color, color) << at;
+        EXPECT_EQ(Gift().gotBeltImage->color, color) << at;
+        EXPECT_TRUE(Gift().gotBeltImage->Object().ActiveSelf()) << at;
+        EXPECT_EQ(Gift().gotBeltAltImage->Object().ActiveSelf(), c.stripe) << at;
+        EXPECT_EQ(Gift().youEarnedText->text, c.title) << at;
+        EXPECT_EQ(Gift().gotBeltText->text, c.text) << at;
         // The level rises only when the story runner records the pass.
         EXPECT_EQ(StoryManager::instance->level, c.level) << at;
     }
@@ -256,21 +262,21 @@ TEST_F(ItemManagerTest, DuplicatesCountInTheStatistics) {
 TEST_F(ItemManagerTest, ACoinGiftOpensThePanelAtOnceWithItsCoin) {
     Boot();
     Items().GotCoin(250);
-    EXPECT_TRUE(Items().gotItemOpen);
-    EXPECT_FALSE(Items().endStory);
-    EXPECT_EQ(Items().gotWeaponText->text, "250C");
-    EXPECT_EQ(Items().weaponDuplicateText->text, "");
-    EXPECT_TRUE(Shown(Items().gotWeaponImage));
+    EXPECT_TRUE(Gift().gotItemOpen);
+    EXPECT_FALSE(Gift().endStory);
+    EXPECT_EQ(Gift().gotWeaponText->text, "250C");
+    EXPECT_EQ(Gift().weaponDuplicateText->text, "");
+    EXPECT_TRUE(Shown(Gift().gotWeaponImage));
     engine::Time::SetTimeScale(0.0f);
     h.Advance(0.5f);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
-    const engine::Vector3 full = Items().coinRenderer->Object().LocalScale();
+    const engine::Vector3 full = Gift().coinRenderer->Object().LocalScale();
     EXPECT_FLOAT_EQ(full.x, 14.0f);
     EXPECT_FLOAT_EQ(full.z, 2.1f);
     Items().CloseGotItem();
     h.Advance(0.5f);
-    EXPECT_FALSE(Items().coinRenderer->Object().ActiveSelf());
-    EXPECT_FLOAT_EQ(Items().coinRenderer->Object().LocalScale().x, 0.0f);
+    EXPECT_FALSE(Gift().coinRenderer->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(Gift().coinRenderer->Object().LocalScale().x, 0.0f);
 }
 
 TEST_F(ItemManagerTest, RandomGiftsDrawFromTheItemsOpenAtTheBelt) {
@@ -278,10 +284,10 @@ TEST_F(ItemManagerTest, RandomGiftsDrawFromTheItemsOpenAtTheBelt) {
     std::set<std::string> given;
     for (int i = 0; i < 200; ++i) {
         Items().GotItem();
-        ASSERT_FALSE(Items().isLastItemBelt);
+        ASSERT_FALSE(Gift().isLastItemBelt);
         // The panel names the gift, new or not.
-        const std::string name = Items().gotWeaponImage->Object().ActiveSelf() ? Items().gotWeaponText->text
-                                                                              : Items().gotHatText->text;
+        const std::string name = Gift().gotWeaponImage->Object().ActiveSelf() ? Gift().gotWeaponText->text
+                                                                              : Gift().gotHatText->text;
         given.insert(name.substr(0, name.find('\n')));
         Items().CloseGotItem();
     }
@@ -307,26 +313,26 @@ TEST_F(ItemManagerTest, ThrownWeaponsFlyAndComeBackToTheHands) {
     ASSERT_EQ(Items().currentWeapon->id, "sword2h1");
     Items().DropItems({3.0f, 6.0f});
     EXPECT_TRUE(Items().ItemsDropped());
-    EXPECT_FALSE(Items().rigidBodies[0]->Simulated());
-    EXPECT_FALSE(Items().rigidBodies[1]->Simulated());
-    EXPECT_TRUE(Items().rigidBodies[2]->Simulated());
-    EXPECT_EQ(Items().rigidBodies[2]->Object().Parent(), nullptr);
-    EXPECT_TRUE(Items().weaponSpriteRenderers[2]->Enabled());
+    EXPECT_FALSE(Weapons().rigidBodies[0]->Simulated());
+    EXPECT_FALSE(Weapons().rigidBodies[1]->Simulated());
+    EXPECT_TRUE(Weapons().rigidBodies[2]->Simulated());
+    EXPECT_EQ(Weapons().rigidBodies[2]->Object().Parent(), nullptr);
+    EXPECT_TRUE(Weapons().weaponSpriteRenderers[2]->Enabled());
     EXPECT_FALSE(FigureSlotShown("weapon2h"));
-    const float spin = Items().rigidBodies[2]->AngularVelocity();
+    const float spin = Weapons().rigidBodies[2]->AngularVelocity();
     EXPECT_LE(spin, -50.0f);
     EXPECT_GE(spin, -199.5f);
-    const engine::Vector3 start = Items().rigidBodies[2]->Object().Position();
+    const engine::Vector3 start = Weapons().rigidBodies[2]->Object().Position();
     h.Advance(0.5f);
-    EXPECT_NE(Items().rigidBodies[2]->Object().Position().x, start.x);
+    EXPECT_NE(Weapons().rigidBodies[2]->Object().Position().x, start.x);
 
     Items().RecoverItems();
     EXPECT_FALSE(Items().ItemsDropped());
-    EXPECT_FALSE(Items().rigidBodies[2]->Simulated());
-    EXPECT_EQ(Items().rigidBodies[2]->Object().Parent(), Items().itemParents[2]);
-    EXPECT_FLOAT_EQ(Items().rigidBodies[2]->Object().LocalPosition().x, 0.003f);
-    EXPECT_FLOAT_EQ(Items().rigidBodies[2]->Object().LocalEulerAngles().z, -2.55f);
-    EXPECT_FALSE(Items().weaponSpriteRenderers[2]->Enabled());
+    EXPECT_FALSE(Weapons().rigidBodies[2]->Simulated());
+    EXPECT_EQ(Weapons().rigidBodies[2]->Object().Parent(), Weapons().itemParents[2]);
+    EXPECT_FLOAT_EQ(Weapons().rigidBodies[2]->Object().LocalPosition().x, 0.003f);
+    EXPECT_FLOAT_EQ(Weapons().rigidBodies[2]->Object().LocalEulerAngles().z, -2.55f);
+    EXPECT_FALSE(Weapons().weaponSpriteRenderers[2]->Enabled());
     EXPECT_TRUE(FigureSlotShown("weapon2h"));
 }
 
@@ -335,17 +341,17 @@ TEST_F(ItemManagerTest, DualWeaponsThrowBothHandsSpinningApart) {
     weapon = "dagger1";
     Boot();
     Items().DropItems({-2.0f, 4.0f});
-    EXPECT_TRUE(Items().rigidBodies[0]->Simulated());
-    EXPECT_TRUE(Items().rigidBodies[1]->Simulated());
-    EXPECT_FALSE(Items().rigidBodies[2]->Simulated());
-    EXPECT_LT(Items().rigidBodies[0]->AngularVelocity(), 0.0f);
-    EXPECT_GT(Items().rigidBodies[1]->AngularVelocity(), 0.0f);
-    const engine::Vector2 v = Items().rigidBodies[1]->Velocity();
+    EXPECT_TRUE(Weapons().rigidBodies[0]->Simulated());
+    EXPECT_TRUE(Weapons().rigidBodies[1]->Simulated());
+    EXPECT_FALSE(Weapons().rigidBodies[2]->Simulated());
+    EXPECT_LT(Weapons().rigidBodies[0]->AngularVelocity(), 0.0f);
+    EXPECT_GT(Weapons().rigidBodies[1]->AngularVelocity(), 0.0f);
+    const engine::Vector2 v = Weapons().rigidBodies[1]->Velocity();
     EXPECT_NEAR(v.x, -2.0f, 1.0001f);
     EXPECT_NEAR(v.y, 4.0f, 1.0001f);
     Items().RecoverItems();
-    EXPECT_EQ(Items().rigidBodies[0]->Object().LocalPosition().x, 0.0f);
-    EXPECT_EQ(Items().rigidBodies[1]->Object().Parent(), Items().itemParents[1]);
+    EXPECT_EQ(Weapons().rigidBodies[0]->Object().LocalPosition().x, 0.0f);
+    EXPECT_EQ(Weapons().rigidBodies[1]->Object().Parent(), Weapons().itemParents[1]);
 }
 
 TEST_F(ItemManagerTest, TheWornBeltTakesTheLevelsColour) {
@@ -359,7 +365,7 @@ TEST_F(ItemManagerTest, TheWornBeltTakesTheLevelsColour) {
                           {16, true, 15, false}, {17, true, 15, false}};
     for (const Case& c : cases) {
         Boot(c.level);
-        Korvan::KungfuBelt* belt = Items().kungfuBelt;
+        Korvan::KungfuBelt* belt = Belt().kungfuBelt;
         ASSERT_NE(belt, nullptr) << c.level;
         EXPECT_EQ(belt->Object().ActiveSelf(), c.shown) << c.level;
         if (!c.shown) continue;
@@ -370,21 +376,21 @@ TEST_F(ItemManagerTest, TheWornBeltTakesTheLevelsColour) {
     }
     // Rebuilt on demand with the level of the moment.
     StoryManager::instance->level = 5;
-    Korvan::KungfuBelt* old = Items().kungfuBelt;
+    Korvan::KungfuBelt* old = Belt().kungfuBelt;
     Items().UpdateBelt();
     h.Step();
-    EXPECT_NE(Items().kungfuBelt, old);
-    EXPECT_EQ(Items().kungfuBelt->altSrs.front()->color, engine::Color(0, 0, 0, 1));
+    EXPECT_NE(Belt().kungfuBelt, old);
+    EXPECT_EQ(Belt().kungfuBelt->altSrs.front()->color, engine::Color(0, 0, 0, 1));
 }
 
 TEST_F(ItemManagerTest, TrailsStartAndFade) {
     h.Store().SetInt("isaxe0Owned", 1);
     weapon = "axe0";
     Boot();
-    Korvan::WeaponTrail* trail = Items().weaponTrails[1];
+    Korvan::WeaponTrail* trail = Weapons().weaponTrails[1];
     Items().ToggleTrails(true);
     EXPECT_TRUE(trail->Object().ActiveSelf());
-    EXPECT_FALSE(Items().weaponTrails[2]->Object().ActiveSelf()); // its weapon is not held
+    EXPECT_FALSE(Weapons().weaponTrails[2]->Object().ActiveSelf()); // its weapon is not held
     h.Step(4);
     EXPECT_GT(trail->SampleCount(), 1);
     Items().ToggleTrails(false);

@@ -104,7 +104,7 @@ protected:
     void Gift(const std::string& screen, int type, const std::string& id, bool belt) {
         ItemManager& items = *ItemManager::instance;
         items.GotItem(type, id, belt);
-        ASSERT_TRUE(h.AdvanceUntil([&] { return items.gotItemOpen; }, 5.0f)) << screen;
+        ASSERT_TRUE(h.AdvanceUntil([&] { return items.GotItemOpen(); }, 5.0f)) << screen;
         h.Advance(0.5f);
         Check(screen);
         items.CloseGotItem();

@@ -395,7 +395,7 @@ TEST_F(AdvertsTest, TheThirdItemBoughtIsTheDaggerAndTheFourthIsRandom) {
     EXPECT_EQ(M().coins, 200);
     EXPECT_EQ(M().gotItemCount, 3);
     EXPECT_EQ(Korvan::ItemManager::instance->currentWeapon->id, "dagger2");
-    ASSERT_TRUE(h->AdvanceUntil([] { return Korvan::ItemManager::instance->gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h->AdvanceUntil([] { return Korvan::ItemManager::instance->GotItemOpen(); }, 5.0f));
     Korvan::ItemManager::instance->CloseGotItem();
     h->Step();
 

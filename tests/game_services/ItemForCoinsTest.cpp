@@ -47,7 +47,7 @@ TEST(ItemForCoinsTest, TheFirstItemsBoughtAreFixedAndEachCostsTwoHundred) {
     // Nothing more while the gift is being handed out.
     coins.OnClaimWithCoinPressed();
     EXPECT_EQ(coins.coins, 250);
-    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->GotItemOpen(); }, 5.0f));
     ItemManager::instance->CloseGotItem();
     h.Step();
 
@@ -60,7 +60,7 @@ TEST(ItemForCoinsTest, TheFirstItemsBoughtAreFixedAndEachCostsTwoHundred) {
     EXPECT_EQ(record.stats.at(StatManager::CoinsSpent), 400);
 
     // 50 coins buy nothing.
-    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h.AdvanceUntil([] { return ItemManager::instance->GotItemOpen(); }, 5.0f));
     ItemManager::instance->CloseGotItem();
     h.Step();
     coins.OnClaimWithCoinPressed();

@@ -76,7 +76,7 @@ TEST_F(StoryTest, TheWhiteBeltExamFromTheFirstSpeechToTheSavedBelt) {
         60.0f));
     ASSERT_TRUE(fatalitySeen);
     EXPECT_EQ(Story().hitsTaken, 10);
-    ASSERT_TRUE(h->AdvanceUntil([&] { return Korvan::ItemManager::instance->gotItemOpen; }, 5.0f));
+    ASSERT_TRUE(h->AdvanceUntil([&] { return Korvan::ItemManager::instance->GotItemOpen(); }, 5.0f));
     EXPECT_FLOAT_EQ(Scene().targetCameraZ, -9.0f);
     EXPECT_EQ(boss.currentState, Npc::State::Dead);
     EXPECT_EQ(Story().level, 0); // raised only when the belt is taken
@@ -238,7 +238,7 @@ TEST_F(StoryTest, QuittingWithTheWonBeltStillOnScreenGivesTheExamBackInsteadOfLo
     ASSERT_TRUE(TapThroughIntro());
     ASSERT_TRUE(h->AdvanceUntil(
         [&] {
-            if (Korvan::ItemManager::instance->gotItemOpen) return true;
+            if (Korvan::ItemManager::instance->GotItemOpen()) return true;
             const Npc* boss = Story().miniboss;
             if (Scene().gameStarted && boss->markedForKill && Fighter().currentState == CharacterManager::State::Idle)
                 boss->side > 0 ? h->TapRight() : h->TapLeft();

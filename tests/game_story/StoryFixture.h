@@ -44,7 +44,7 @@ protected:
         h->AdvanceUntil(
             [this] {
                 if (Story().levelCompleted || Scene().currentState == SceneManager::State::gameOver) return true;
-                if (Korvan::ItemManager::instance->gotItemOpen) {
+                if (Korvan::ItemManager::instance->GotItemOpen()) {
                     Korvan::ItemManager::instance->CloseGotItem();
                     return false;
                 }

@@ -74,7 +74,7 @@ void BotDriver::Update() {
     const float height = static_cast<float>(engine::Screen::Height());
 
     // A won gift is looked at, then closed; until then the game cannot start.
-    const bool giftShown = ItemManager::instance && ItemManager::instance->gotItemOpen;
+    const bool giftShown = ItemManager::instance && ItemManager::instance->GotItemOpen();
     // A belt is handed over before the run ends: its panel is closed wherever it shows.
     const bool onMenu = giftShown || (!scene->gameStarted && (scene->currentState == SceneManager::State::trainArrived ||
                                                              scene->currentState == SceneManager::State::gameOver));

@@ -18,6 +18,7 @@
 #include "game/core/NpcManager.h"
 #include "engine/anim/SkeletonRagdoll.h"
 #include "game/core/SceneManager.h"
+#include "game/items/HeldWeapons.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
 #include "game/services/MonetizationManager.h"
@@ -53,8 +54,8 @@ void DropItems(engine::Vector2 impactVector) {
 
 // Makes the three weapon copies' x and y scale positive again, undoing a mirrored throw.
 void StraightenWeapons() {
-    if (!ItemManager::instance) return;
-    for (engine::SpriteRenderer* renderer : ItemManager::instance->weaponSpriteRenderers) {
+    if (!ItemManager::instance || !ItemManager::instance->weapons) return;
+    for (engine::SpriteRenderer* renderer : ItemManager::instance->weapons->weaponSpriteRenderers) {
         if (!renderer) continue;
         const engine::Vector3 scale = renderer->Object().LocalScale();
         renderer->Object().SetLocalScale({std::fabs(scale.x), std::fabs(scale.y), scale.z});

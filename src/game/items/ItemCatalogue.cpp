@@ -210,23 +210,6 @@ void Weapon::Instantiate(WeaponCategory& owner, int weaponIndex) {
     }
 }
 
-void Weapon::Own() {
-    isOwned = true;
-    if (!catalogue) return;
-    ++catalogue->itemCount;
-    catalogue->StoreOwned(id);
-}
-
-bool Weapon::IsOwned(bool allItemsBought, int beltLevel) const {
-    if (!allItemsBought && !isOwned) return false;
-    if (unlockLevel <= 0) return true;
-    return beltLevel >= unlockLevel;
-}
-
-bool Weapon::IsOwned() const {
-    return catalogue ? IsOwned(catalogue->allItemsBought, catalogue->BeltLevel()) : IsOwned(false, 0);
-}
-
 void Hat::Instantiate(int hatIndex) {
     isOwned = hatIndex == 0 || (catalogue && catalogue->StoredOwned(id));
     if (isOwned && catalogue) ++catalogue->itemCount;
@@ -234,20 +217,20 @@ void Hat::Instantiate(int hatIndex) {
     sprite = catalogue ? catalogue->Picture(ItemCatalogue::HatPicturePrefix + id) : nullptr;
 }
 
-void Hat::Own() {
+void Item::Own() {
     isOwned = true;
     if (!catalogue) return;
     ++catalogue->itemCount;
     catalogue->StoreOwned(id);
 }
 
-bool Hat::IsOwned(bool allItemsBought, int beltLevel) const {
+bool Item::IsOwned(bool allItemsBought, int beltLevel) const {
     if (!allItemsBought && !isOwned) return false;
     if (unlockLevel <= 0) return true;
     return beltLevel >= unlockLevel;
 }
 
-bool Hat::IsOwned() const {
+bool Item::IsOwned() const {
     return catalogue ? IsOwned(catalogue->allItemsBought, catalogue->BeltLevel()) : IsOwned(false, 0);
 }
 

@@ -31,56 +31,50 @@ struct HitVector {
     int y = 0;
 };
 
-class Weapon {
+// What weapons and hats share: a name, an id, a picture, and being won. Records belong to the
+// catalogue that loaded them, which also stores their won flag.
+class Item {
 public:
     // From the file.
     std::string EnglishName; // the localized name once loaded
-    float price = 0.0f;      // carried, never used
-    int unlockLevel = 0;     // belt level from which a won weapon counts as owned; <= 0: always
+    std::string id;          // weapons: lower-case category id + index ("dagger2"); hats: from the file
+    int unlockLevel = 0;     // belt level from which a won item counts as owned; <= 0: always
 
     // Set at load.
-    WeaponCategory* category = nullptr;
-    int index = 0;      // within its category
-    int totalIndex = 0; // over all categories, in catalogue order
-    std::string id;     // lower-case category id + index: "dagger2"
+    int index = 0; // weapons: within their category; hats: in the list
     std::shared_ptr<const engine::Sprite> sprite;
-    engine::Vector2 startPos; // trail ends, world units from the picture's pivot
-    engine::Vector2 endPos;
-    bool isOwned = false; // the stored flag (or the bare fist)
+    bool isOwned = false; // the stored flag (or a default item)
 
-    // Sets category, index, id, ownership, picture and trail ends.
-    void Instantiate(WeaponCategory& owner, int weaponIndex);
-    // Marks the weapon won: stored flag set to 1, one more owned item.
+    // Marks the item won: stored flag set to 1, one more owned item.
     void Own();
     // Won (or every item bought) and the belt level has reached the unlock level.
     bool IsOwned() const;
     bool IsOwned(bool allItemsBought, int beltLevel) const;
     const std::string& GetName() const { return EnglishName; }
 
-private:
+protected:
     friend class ItemCatalogue;
     ItemCatalogue* catalogue = nullptr;
 };
 
-class Hat {
+class Weapon : public Item {
 public:
-    std::string EnglishName;
-    std::string id;
-    int unlockLevel = 0;
+    float price = 0.0f; // from the file; carried, never used
 
-    int index = 0;
-    std::shared_ptr<const engine::Sprite> sprite;
-    bool isOwned = false;
+    // Set at load.
+    WeaponCategory* category = nullptr;
+    int totalIndex = 0; // over all categories, in catalogue order
+    engine::Vector2 startPos; // trail ends, world units from the picture's pivot
+    engine::Vector2 endPos;
 
+    // Sets category, index, id, ownership, picture and trail ends.
+    void Instantiate(WeaponCategory& owner, int weaponIndex);
+};
+
+class Hat : public Item {
+public:
+    // Sets index, ownership and picture (the id comes from the file).
     void Instantiate(int hatIndex);
-    void Own();
-    bool IsOwned() const;
-    bool IsOwned(bool allItemsBought, int beltLevel) const;
-    const std::string& GetName() const { return EnglishName; }
-
-private:
-    friend class ItemCatalogue;
-    ItemCatalogue* catalogue = nullptr;
 };
 
 struct WeaponCategory {
@@ -191,6 +185,7 @@ public:
     static std::string OwnershipKey(std::string_view itemId);
 
 private:
+    friend class Item;
     friend class Weapon;
     friend class Hat;
     bool StoredOwned(const std::string& itemId) const;

@@ -1,16 +1,12 @@
 #pragma once
-// Everything the fighter wears: the catalogue, the equipped weapon and hat shown on the figure
-// with their glows and trails, weapons thrown off and put back, item, belt and coin gifts through
-// the gift panel, the belt worn on the figure, and the score and opponent displays.
+// What the fighter wears: the catalogue, the current weapon and hat, equipping them on the figure
+// and saving them, and the item menu (ItemMenu.cpp). Its parts have components of their own: the
+// held and thrown weapons with glows and trails (HeldWeapons), the gift panel (GiftPanel) and the
+// worn belt (BeltDisplay); the calls other code makes on it for those forward there.
 //
 // The catalogue is read when the scene starts; a catalogue that is missing, unreadable or holds a
 // duplicate id stops the start with ItemConfigError (logged first), since nothing here can go on
 // without it. Scene references are borrowed for the life of the scene; any may be left unset.
-//
-// Weapon slots: 0 the off hand of a dual-wield category, 1 the weapon of a one-handed category
-// and the main hand of a dual-wield one, 2 the weapon of a two-handed category. A held weapon is
-// drawn in the figure's slot of that name (so the fist closes over its grip); its loose copy,
-// weaponSpriteRenderers[slot], is drawn only while it is thrown off.
 #include <array>
 #include <list>
 #include <memory>
@@ -18,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Connection.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -45,7 +40,9 @@ struct Sprite;
 
 namespace Korvan {
 
-class WeaponTrail;
+class BeltDisplay;
+class GiftPanel;
+class HeldWeapons;
 
 class ItemConfigError : public std::runtime_error {
 public:
@@ -58,41 +55,20 @@ public:
     static constexpr std::array<const char*, SlotCount> WeaponSlotNames = {"weaponOff", "weaponMain", "weapon2h"};
     static constexpr const char* HatSlotName = "hat";
     static constexpr const char* GiftSlotName = "gift";
-    static constexpr const char* CatchEventName = "Cought";
     static constexpr const char* BeltPicture = "Items/Belt";
     static constexpr const char* BeltStripePicture = "Items/BeltStripe";
-    static constexpr float HeldTwoHandedX = 0.003f;
-    static constexpr float HeldTwoHandedAngle = -2.55f;
 
     // Scene references.
-    engine::SkeletonAnimation* skeleton = nullptr;
+    engine::SkeletonAnimation* skeleton = nullptr; // the fighter's figure
     engine::SpriteRenderer* hatRenderer = nullptr; // optional: the figure's hat slot is used as well
-    std::array<engine::SpriteRenderer*, SlotCount> weaponSpriteRenderers{};
-    std::array<engine::SpriteRenderer*, SlotCount> weaponGlows{};
-    std::array<WeaponTrail*, SlotCount> weaponTrails{};
-    std::array<engine::Rigidbody2D*, SlotCount> rigidBodies{};
-    std::array<engine::SceneObject*, SlotCount> itemParents{};
-    engine::CanvasGroup* gotItem = nullptr;
-    engine::Animator* radialOpenAnim = nullptr;
-    engine::Image* gotWeaponImage = nullptr;
-    engine::Image* gotHatImage = nullptr;
-    engine::Image* gotBeltImage = nullptr;
-    engine::Image* gotBeltAltImage = nullptr;
-    engine::Text* gotWeaponText = nullptr;
-    engine::Text* gotHatText = nullptr;
-    engine::Text* gotBeltText = nullptr;
-    engine::Text* youEarnedText = nullptr;
-    engine::Text* weaponDuplicateText = nullptr;
-    engine::Text* hatDuplicateText = nullptr;
-    engine::SpriteRenderer* droppingItem = nullptr;
-    engine::Image* coinRenderer = nullptr; // the coin of a coin gift, drawn over the panel
-    engine::CanvasGroup* bossInfoCanvas = nullptr;
+    engine::CanvasGroup* bossInfoCanvas = nullptr; // the opponent's display, faded here
     engine::SceneObject* loadingObject = nullptr;
-    KungfuBelt* kungfuBelt = nullptr;
-    const engine::Template* beltPrefab = nullptr;
+    // The belt colours by level (Belts::DefaultColors unless a scene sets its own).
     std::array<engine::Color, Belts::ColorCount> beltColors = Belts::DefaultColors();
-    std::shared_ptr<const engine::Sprite> beltSprite;
-    std::shared_ptr<const engine::Sprite> beltStripeSprite;
+    // The parts (set by the item setup, on this object).
+    HeldWeapons* weapons = nullptr;
+    GiftPanel* gift = nullptr;
+    BeltDisplay* belt = nullptr;
 
     // The item menu (scene references, any may be unset). The carousel's content is a rect whose
     // local x is the scroll position; the engine's scroll view moves it under the finger.
@@ -126,19 +102,17 @@ public:
     // The catalogue: weaponsById, hatsById, itemCount and allItemsBought live in it.
     ItemCatalogue catalogue;
 
+    // Worn now, and worn before the item menu or the last gift; changed by equipping, the item
+    // menu and the gift panel.
     Weapon* currentWeapon = nullptr;
     Hat* currentHat = nullptr;
     Weapon* previousWeapon = nullptr;
     Hat* previousHat = nullptr;
-    bool gotItemOpen = false;
-    bool itemMenuOpen = false;
+    bool itemMenuOpen = false; // set by the item menu only
+    // The gift panel is open (GiftPanel::gotItemOpen).
+    bool GotItemOpen() const;
     // The item menu or the gift panel of the live instance is open.
-    static bool ScreensOpen() { return instance && (instance->gotItemOpen || instance->itemMenuOpen); }
-    bool isLastItemBelt = false;
-    bool isDuplicate = false;
-    bool endStory = false;
-    // Colour of the trails, set at scene start.
-    engine::Color trailColor = engine::Color(1, 0, 0, 1);
+    static bool ScreensOpen();
 
     const ItemIndex<Weapon>& weaponsById() const { return catalogue.weaponsById; }
     const ItemIndex<Hat>& hatsById() const { return catalogue.hatsById; }
@@ -155,9 +129,10 @@ public:
     void EquipCurrentHat(bool save);
     void CheckIfCurrentItemsOwned();
 
-    // A random weapon or hat among those open at the belt level (owned ones included).
+    // The gift panel (GiftPanel): a random weapon or hat among those open at the belt level
+    // (owned ones included); a given one (type 1 a weapon, any other value a hat; with isBelt the
+    // next belt, type and id unused); coins; closing it.
     void GotItem();
-    // type 1 a weapon, any other value a hat; with isBelt the next belt (type and id unused).
     void GotItem(int type, const std::string& id, bool isBelt);
     void GotCoin(int amount);
     void CloseGotItem();
@@ -186,49 +161,29 @@ public:
     std::string GetAttackString(int comboIndex) const;
     // The current category's hit vector of the combo step (clamped to the list).
     engine::Vector2 GetImpactVector(int comboNo) const;
+    // The worn weapon on the fighter (HeldWeapons).
     void ToggleTrails(bool on);
     void DropItems(engine::Vector2 impactVector);
     void RecoverItems();
-    bool ItemsDropped() const { return dropped; }
+    bool ItemsDropped() const;
+    bool SlotShown(int slot) const;
+    float GlowFactor() const;
+    // The worn belt (BeltDisplay), made anew for the belt level.
     void UpdateBelt();
     static std::string LevelToBeltString(int level);
-
-    // The figure's slot of a weapon slot shows a picture (held, not thrown off).
-    bool SlotShown(int slot) const { return slotShown[static_cast<std::size_t>(slot)]; }
-    float GlowFactor() const { return glowFactor; }
-    // The hands close on the gift: the panel opens and the item is worn and saved. The figure's
-    // "Cought" event calls it; a figure without that animation may call it directly.
+    // The hands close on the gift (GiftPanel::Caught).
     void Caught();
 
 protected:
-    void OnEnable() override;
     void Start() override;
     void Update() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void Subscribe();
-    void Unsubscribe();
-    void OnSkeletonEvent(engine::TrackEntry& entry, const engine::EventKey& event);
-    void ShowSlot(int slot, const Weapon& weapon);
-    void HideSlot(int slot);
-    void StopTrails();
-    void SetGlowFactor(float factor);
-    void ShowGiftPanel();
-    void UpdateCoin(float dt);
-    void UpdateGiftPanel(float dt);
     void UpdateItemMenu(float dt);
     void SelectScrollItem(ScrollItem& item);
     void SetContentX(float x);
     void SavePlayer();
     void PlayFigure(const std::string& name, bool loop);
-
-    std::array<bool, SlotCount> slotShown{};
-    bool dropped = false;
-    float glowFactor = 0.4f;
-    engine::Connection eventConnection;
-    bool started = false; // Start has run: the figure is wired and events may be taken
 };
 
 // Which weapon slots a category holds its weapon in: off hand, main hand, both hands.

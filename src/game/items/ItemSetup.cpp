@@ -19,6 +19,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/items/Belts.h"
+#include "game/items/BeltDisplay.h"
+#include "game/items/GiftPanel.h"
+#include "game/items/HeldWeapons.h"
 #include "game/items/ItemManager.h"
 #include "game/items/PictureScale.h"
 #include "game/items/WeaponTrail.h"
@@ -73,7 +76,7 @@ engine::Image* Picture(SceneObject& parent, const char* name, Vector2 position) 
     return image;
 }
 
-void BuildWeaponSlots(engine::Scene& scene, const ItemSceneRefs& refs, ItemManager& items) {
+void BuildWeaponSlots(engine::Scene& scene, const ItemSceneRefs& refs, HeldWeapons& weapons, GiftPanel& gift) {
     const std::shared_ptr<const engine::Sprite> glowPicture = engine::VectorPicture::Load("Items/WeaponGlow");
     for (int slot = 0; slot < ItemManager::SlotCount; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
@@ -105,20 +108,20 @@ void BuildWeaponSlots(engine::Scene& scene, const ItemSceneRefs& refs, ItemManag
         trail->sortingOrder = refs.figureSortingOrder + 2;
         trailObject.SetActive(false);
 
-        items.itemParents[i] = &parent;
-        items.weaponSpriteRenderers[i] = loose;
-        items.rigidBodies[i] = body;
-        items.weaponGlows[i] = glow;
-        items.weaponTrails[i] = trail;
+        weapons.itemParents[i] = &parent;
+        weapons.weaponSpriteRenderers[i] = loose;
+        weapons.rigidBodies[i] = body;
+        weapons.weaponGlows[i] = glow;
+        weapons.weaponTrails[i] = trail;
     }
 
-    SceneObject& gift = scene.CreateObject("GiftFollower", refs.player);
-    FollowBone(gift, refs.playerFigure, ItemManager::GiftSlotName);
-    SceneObject& dropping = scene.CreateObject("DroppingItem", &gift);
+    SceneObject& follower = scene.CreateObject("GiftFollower", refs.player);
+    FollowBone(follower, refs.playerFigure, ItemManager::GiftSlotName);
+    SceneObject& dropping = scene.CreateObject("DroppingItem", &follower);
     auto* droppingItem = dropping.AddComponent<engine::SpriteRenderer>();
     droppingItem->sortingOrder = refs.figureSortingOrder + 3;
     dropping.SetActive(false);
-    items.droppingItem = droppingItem;
+    gift.droppingItem = droppingItem;
 }
 
 engine::Animator* RaysAnimator(SceneObject& rays) {
@@ -137,7 +140,7 @@ engine::Animator* RaysAnimator(SceneObject& rays) {
     return animator;
 }
 
-engine::Button* BuildGiftPanel(engine::Scene& scene, ItemManager& items, SceneObject*& panelOut) {
+engine::Button* BuildGiftPanel(engine::Scene& scene, GiftPanel& gift, SceneObject*& panelOut) {
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas(scene, "GiftCanvas");
     canvas->sortingOrder = GiftCanvasOrder;
     SceneObject& root = canvas->Object();
@@ -156,32 +159,32 @@ engine::Button* BuildGiftPanel(engine::Scene& scene, ItemManager& items, SceneOb
     rays->sprite = engine::VectorPicture::Load("Items/GiftRays");
     rays->raycastTarget = false;
     rays->Object().AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    items.radialOpenAnim = RaysAnimator(rays->Object());
+    gift.radialOpenAnim = RaysAnimator(rays->Object());
 
-    items.youEarnedText = Label(panel, "YouEarned", 46, {900, 70}, {0, 262}, Gold, true);
-    Localize(items.youEarnedText, "youEarned", true);
+    gift.youEarnedText = Label(panel, "YouEarned", 46, {900, 70}, {0, 262}, Gold, true);
+    Localize(gift.youEarnedText, "youEarned", true);
 
     // Weapon (also the coin gift's place), hat and belt: a picture with its lines under and over it.
-    items.gotWeaponImage = Picture(panel, "Weapon", {0, 40});
-    items.gotWeaponText = Label(items.gotWeaponImage->Object(), "Name", 40, {900, 110}, {0, -175}, Color::White(), true);
-    items.weaponDuplicateText = Label(items.gotWeaponImage->Object(), "Duplicate", 30, {600, 50}, {0, 160}, Gold, true);
-    items.gotHatImage = Picture(panel, "Hat", {0, 40});
-    items.gotHatText = Label(items.gotHatImage->Object(), "Name", 40, {900, 110}, {0, -175}, Color::White(), true);
-    items.hatDuplicateText = Label(items.gotHatImage->Object(), "Duplicate", 30, {600, 50}, {0, 160}, Gold, true);
-    items.gotBeltImage = Picture(panel, "Belt", {0, 40});
-    items.gotBeltAltImage = Picture(items.gotBeltImage->Object(), "Stripe", {0, 0});
-    items.gotBeltAltImage->color = Belts::StripeColor();
-    items.gotBeltText = Label(items.gotBeltImage->Object(), "Name", 40, {900, 110}, {0, -175}, Color::White(), true);
+    gift.gotWeaponImage = Picture(panel, "Weapon", {0, 40});
+    gift.gotWeaponText = Label(gift.gotWeaponImage->Object(), "Name", 40, {900, 110}, {0, -175}, Color::White(), true);
+    gift.weaponDuplicateText = Label(gift.gotWeaponImage->Object(), "Duplicate", 30, {600, 50}, {0, 160}, Gold, true);
+    gift.gotHatImage = Picture(panel, "Hat", {0, 40});
+    gift.gotHatText = Label(gift.gotHatImage->Object(), "Name", 40, {900, 110}, {0, -175}, Color::White(), true);
+    gift.hatDuplicateText = Label(gift.gotHatImage->Object(), "Duplicate", 30, {600, 50}, {0, 160}, Gold, true);
+    gift.gotBeltImage = Picture(panel, "Belt", {0, 40});
+    gift.gotBeltAltImage = Picture(gift.gotBeltImage->Object(), "Stripe", {0, 0});
+    gift.gotBeltAltImage->color = Belts::StripeColor();
+    gift.gotBeltText = Label(gift.gotBeltImage->Object(), "Name", 40, {900, 110}, {0, -175}, Color::White(), true);
     // Pin the texts of each group to the panel's centre line, whatever size the picture takes.
-    for (engine::Text* text : {items.gotWeaponText, items.weaponDuplicateText, items.gotHatText, items.hatDuplicateText,
-                               items.gotBeltText}) {
+    for (engine::Text* text : {gift.gotWeaponText, gift.weaponDuplicateText, gift.gotHatText, gift.hatDuplicateText,
+                               gift.gotBeltText}) {
         text->Rect()->SetAnchor({0.5f, 0.5f});
         text->raycastTarget = false;
     }
-    items.gotBeltAltImage->Rect()->Stretch();
-    items.gotWeaponImage->Object().SetActive(false);
-    items.gotHatImage->Object().SetActive(false);
-    items.gotBeltImage->Object().SetActive(false);
+    gift.gotBeltAltImage->Rect()->Stretch();
+    gift.gotWeaponImage->Object().SetActive(false);
+    gift.gotHatImage->Object().SetActive(false);
+    gift.gotBeltImage->Object().SetActive(false);
 
     engine::Image* coin = Picture(panel, "Coin", {0, 40});
     // Drawn at the size it grows to, so the full-size coin is sharp.
@@ -190,15 +193,15 @@ engine::Button* BuildGiftPanel(engine::Scene& scene, ItemManager& items, SceneOb
     coin->Rect()->SetSize({CoinShownSize / 14.0f, CoinShownSize / 14.0f});
     coin->Object().SetLocalScale({0, 0, 0});
     coin->Object().SetActive(false);
-    items.coinRenderer = coin;
+    gift.coinRenderer = coin;
 
     engine::Button* close = engine::UiFactory::CreateButton(panel, "Close", "OK", {260, 76}, {0, -282});
     if (engine::Text* label = close->Object().Find("Text") ? close->Object().Find("Text")->GetComponent<engine::Text>() : nullptr)
         Localize(label, "ok", true);
-    close->onClick.AddListener([&items] { items.CloseGotItem(); });
+    close->onClick.AddListener([&gift] { gift.CloseGotItem(); });
 
     panel.SetActive(false);
-    items.gotItem = group;
+    gift.gotItem = group;
     panelOut = &panel;
     return close;
 }
@@ -283,11 +286,24 @@ ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs) {
     items.skeleton = refs.playerFigure;
     items.bossInfoCanvas = refs.bossInfoCanvas;
     items.loadingObject = refs.loadingObject;
-    items.beltPrefab = &BeltTemplate();
+    // Its parts, behind it on the same object: the frame runs the menu, then the gift panel.
+    HeldWeapons& weapons = *object.AddComponent<HeldWeapons>();
+    weapons.skeleton = refs.playerFigure;
+    items.weapons = &weapons;
+    GiftPanel& gift = *object.AddComponent<GiftPanel>();
+    gift.items = &items;
+    gift.weapons = &weapons;
+    gift.skeleton = refs.playerFigure;
+    items.gift = &gift;
+    BeltDisplay& belt = *object.AddComponent<BeltDisplay>();
+    belt.items = &items;
+    belt.skeleton = refs.playerFigure;
+    belt.beltPrefab = &BeltTemplate();
+    items.belt = &belt;
 
-    if (refs.player) BuildWeaponSlots(scene, refs, items);
+    if (refs.player) BuildWeaponSlots(scene, refs, weapons, gift);
     parts.itemMenu = BuildItemMenu(scene, items);
-    parts.giftCloseButton = BuildGiftPanel(scene, items, parts.giftPanel);
+    parts.giftCloseButton = BuildGiftPanel(scene, gift, parts.giftPanel);
     if (refs.languageManager)
         parts.languageCloseButton = BuildLanguagePopup(scene, *refs.languageManager, parts.languagePopup);
     return parts;
