@@ -35,6 +35,8 @@ TEST(SoundBankTest, StepGridsBecomeNotesWithTiesChordsAndAccents) {
     EXPECT_LT(notes[3].velocity, 0.5f);
 }
 
+const std::string DeepBank = "{\"events\": " + std::string(100, '[') + std::string(100, ']') + "}";
+
 struct BrokenBank {
     const char* name;
     const char* json;
@@ -68,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBank{"LayerUnderUnknownParameter", R"({"events": {"Loop": {"loop": true, "seconds": 2, "parameters": ["Music"],
                    "layers": [{"name": "rain", "parameter": "Rain", "curve": [[0, 0], [1, 1]], "voices": [{"wave": "noise"}]}]}}})", "layer \"rain\": parameter \"Rain\""},
         BrokenBank{"BrokenInstrument", R"({"instruments": {"koto": {"voices": [{"wave": "pluck", "brightness": "high"}]}}, "events": {"x": {"voices": [{"wave": "sine"}]}}})", "instrument \"koto\": voice 1: \"brightness\" must be a number"},
+        BrokenBank{"NumberBeyondDouble", R"({"events": {"Tap": {"voices": [{"wave": "sine", "gain": 1e400}]}}})", "number overflow"},
+        BrokenBank{"NumberBeyondFloat", R"({"events": {"Tap": {"voices": [{"wave": "sine", "freq": 1e39}]}}})", "\"freq\" must be a number"},
+        BrokenBank{"TooDeep", DeepBank.c_str(), "nested deeper than"},
         BrokenBank{"LoopWithoutLength", R"({"events": {"Loop": {"loop": true, "voices": [{"wave": "sine"}]}}})", "event \"Loop\": a loop needs"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

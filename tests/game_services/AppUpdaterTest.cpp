@@ -132,6 +132,13 @@ TEST(AppUpdaterTest, FlexibleOffersRepeatOnTheirSchedule) {
     EXPECT_EQ(broken.immediateBelow, 0);
     EXPECT_EQ(broken.promptEveryDays, 3);
     EXPECT_TRUE(log.Contains("[AppUpdater] Ignoring AppUpdateSettings: "));
+    // Numbers no int can hold are refused, not converted.
+    for (const char* text : {R"({"immediateBelow": 1e20})", R"({"promptEveryDays": -3e9})", R"({"immediateBelow": 1e400})"}) {
+        const AppUpdater::Settings huge = AppUpdater::ParseSettings(text);
+        EXPECT_EQ(huge.immediateBelow, 0) << text;
+        EXPECT_EQ(huge.promptEveryDays, 3) << text;
+    }
+    EXPECT_TRUE(log.Contains("\"immediateBelow\" must be a whole number"));
 }
 
 TEST(AppUpdaterTest, APlayerInARunTheWholeWaitGetsNoOffer) {

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
+
 namespace engine {
 namespace {
 
@@ -26,11 +29,21 @@ void RejectUnknownKeys(const json& object, std::initializer_list<std::string_vie
     }
 }
 
+// A JSON number as a float, refused when no float can hold it (no conversion is attempted).
+float FloatOf(const json& value, const std::string& what) {
+    float out = 0.0f;
+    const json none;
+    JsonFields fields(none, "");
+    if (!value.is_number() || !fields.ReadElement(what, value, out))
+        throw BankError("\"" + what + "\" must be a number");
+    return out;
+}
+
 float Number(const json& object, const char* key, float fallback, float minimum, float maximum) {
     const auto it = object.find(key);
     if (it == object.end()) return fallback;
     if (!it->is_number()) throw BankError(std::string("\"") + key + "\" must be a number");
-    const float value = it->get<float>();
+    const float value = FloatOf(*it, key);
     if (!std::isfinite(value) || value < minimum || value > maximum) {
         std::ostringstream out;
         out << "\"" << key << "\" is " << value << ", outside " << minimum << " to " << maximum;
@@ -45,7 +58,7 @@ std::vector<Breakpoint> Curve(const json& value, const char* what) {
     for (const json& point : value) {
         if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
             throw BankError(std::string("\"") + what + "\" must be a list of [x, y] pairs");
-        const Breakpoint p{point[0].get<float>(), point[1].get<float>()};
+        const Breakpoint p{FloatOf(point[0], what), FloatOf(point[1], what)};
         if (!points.empty() && p.at < points.back().at)
             throw BankError(std::string("\"") + what + "\" must be in rising order");
         points.push_back(p);
@@ -55,7 +68,7 @@ std::vector<Breakpoint> Curve(const json& value, const char* what) {
 
 float Pitch(const json& value) {
     if (value.is_number()) {
-        const float hz = value.get<float>();
+        const float hz = FloatOf(value, "freq");
         if (hz <= 0.0f || hz > 20000.0f) throw BankError("\"freq\" must be between 0 and 20000 Hz");
         return hz;
     }
@@ -99,7 +112,7 @@ std::pair<float, float> Pair(const json& object, const char* key) {
     if (it == object.end()) return {0.0f, 0.0f};
     if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
         throw BankError(std::string("\"") + key + "\" must be [rate, depth]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return {FloatOf((*it)[0], key), FloatOf((*it)[1], key)};
 }
 
 VoiceDesc VoiceOf(const json& value) {
@@ -397,12 +410,10 @@ std::optional<float> NoteFrequency(std::string_view noteName) {
 
 SoundBankParse ParseSoundBank(std::string_view jsonText, std::string_view sourceName) {
     const std::string source(sourceName);
-    json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, source + ": not valid JSON: " + e.what()};
-    }
+    std::string problem;
+    std::optional<json> parsed = ParseJson(jsonText, problem);
+    if (!parsed) return {std::nullopt, source + ": " + problem};
+    const json root = std::move(*parsed);
     SoundBank bank;
     std::string where;
     try {

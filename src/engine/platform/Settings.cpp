@@ -30,9 +30,14 @@ bool Settings::LoadFile(const std::filesystem::path& file) {
         Log::Error("[Settings] " + error + "; using the defaults");
         return false;
     }
-    std::optional<nlohmann::json> json = ParseJson(*text, error);
+    return LoadText(*text, file.string());
+}
+
+bool Settings::LoadText(std::string_view text, const std::string& name) {
+    std::string error;
+    std::optional<nlohmann::json> json = ParseJson(text, error);
     if (!json || !json->is_object()) {
-        Log::Error("[Settings] " + file.string() + " is not a JSON object" + (json ? "" : " (" + error + ")") +
+        Log::Error("[Settings] " + name + " is not a JSON object" + (json ? "" : " (" + error + ")") +
                    "; using the defaults");
         return false;
     }
@@ -44,7 +49,7 @@ bool Settings::LoadFile(const std::filesystem::path& file) {
         } else if (value.is_number()) {
             values[key] = value.dump();
         } else {
-            Log::Warning("[Settings] ignoring " + key + " in " + file.string() + ": not a string, number or boolean");
+            Log::Warning("[Settings] ignoring " + key + " in " + name + ": not a string, number or boolean");
         }
     }
     return true;

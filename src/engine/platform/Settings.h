@@ -24,6 +24,8 @@ public:
     // A JSON object whose members are strings, numbers or booleans. A missing file is fine
     // (returns true); an unreadable or malformed one is logged and changes nothing.
     bool LoadFile(const std::filesystem::path& file);
+    // The same for text already read; name says where it came from in the log.
+    bool LoadText(std::string_view text, const std::string& name);
     // "key=value"; false (and a logged error) for anything else.
     bool ApplyOverride(std::string_view assignment);
     void Set(std::string key, std::string value) { values[std::move(key)] = std::move(value); }

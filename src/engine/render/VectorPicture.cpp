@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonParse.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VectorRaster.h"
 #include "engine/resources/Resources.h"
@@ -193,13 +194,9 @@ std::string BaseName(std::string_view path) {
 
 std::optional<VectorPictureData> VectorPicture::Parse(std::string_view json, std::string& error) {
     error.clear();
-    Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::exception& e) {
-        error = std::string("not valid JSON (") + e.what() + ")";
-        return std::nullopt;
-    }
+    std::optional<Json> parsed = ParseJson(json, error);
+    if (!parsed) return std::nullopt;
+    const Json root = std::move(*parsed);
     if (!root.is_object()) {
         error = "the picture must be a JSON object";
         return std::nullopt;

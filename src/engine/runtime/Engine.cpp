@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonParse.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -82,8 +83,9 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
       storeLinks(std::make_unique<StoreOpener>(!engineOptions.headless)) {
     // "updateService" (JSON) stands in for the update service's file, e.g. from --set.
     if (const std::string text = settings.GetString("updateService"); !text.empty()) {
-        nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
-        if (description.is_object()) updates->SetDescription(std::move(description));
+        std::string problem;
+        std::optional<nlohmann::json> description = ParseJson(text, problem);
+        if (description && description->is_object()) updates->SetDescription(std::move(*description));
         else Log::Error("[Engine] the updateService setting is not a JSON object; ignored");
     }
     if (current) throw std::logic_error("only one Engine may exist at a time");

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 #include "engine/resources/Resources.h"
 
 namespace Korvan {
@@ -23,6 +25,14 @@ std::optional<engine::Color> ColorOf(const json& j) {
     return engine::Color::FromHex(j.get<std::string>());
 }
 
+// A finite number a float can hold, or nothing.
+std::optional<float> FloatOf(const json& j) {
+    float value = 0.0f;
+    engine::JsonFields fields(json(), "");
+    if (!j.is_number() || !fields.ReadElement("", j, value)) return std::nullopt;
+    return value;
+}
+
 // [[t, "#colour"], ...]
 void ReadGradient(const json& root, const char* key, engine::Gradient& out, std::string_view name) {
     if (!root.contains(key)) return Warn(name, std::string("no \"") + key + "\"");
@@ -31,9 +41,13 @@ void ReadGradient(const json& root, const char* key, engine::Gradient& out, std:
     std::vector<engine::Gradient::Key> keys;
     for (const json& entry : list) {
         std::optional<engine::Color> c;
-        if (entry.is_array() && entry.size() == 2 && entry[0].is_number()) c = ColorOf(entry[1]);
-        if (!c) return Warn(name, std::string("a key of \"") + key + "\" is not [time, colour]");
-        keys.push_back({entry[0].get<float>(), *c});
+        std::optional<float> t;
+        if (entry.is_array() && entry.size() == 2) {
+            t = FloatOf(entry[0]);
+            c = ColorOf(entry[1]);
+        }
+        if (!c || !t) return Warn(name, std::string("a key of \"") + key + "\" is not [time, colour]");
+        keys.push_back({*t, *c});
     }
     out.SetKeys(std::move(keys));
 }
@@ -44,9 +58,10 @@ void ReadCurve(const json& root, const char* key, engine::ValueCurve& out, std::
     if (!list.is_array() || list.empty()) return Warn(name, std::string("\"") + key + "\" is not a list of keys");
     std::vector<engine::ValueCurve::Key> keys;
     for (const json& entry : list) {
-        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number() || !entry[1].is_number())
-            return Warn(name, std::string("a key of \"") + key + "\" is not [time, value]");
-        keys.push_back({entry[0].get<float>(), entry[1].get<float>()});
+        const std::optional<float> t = entry.is_array() && entry.size() == 2 ? FloatOf(entry[0]) : std::nullopt;
+        const std::optional<float> v = t ? FloatOf(entry[1]) : std::nullopt;
+        if (!t || !v) return Warn(name, std::string("a key of \"") + key + "\" is not [time, value]");
+        keys.push_back({*t, *v});
     }
     out.SetKeys(std::move(keys));
 }
@@ -81,13 +96,16 @@ DayCycle Defaults() {
 
 DayCycle DayCycle::FromJson(std::string_view text, std::string_view name) {
     DayCycle d = Defaults();
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string problem;
+    const std::optional<json> parsed = engine::ParseJson(text, problem);
+    if (!parsed || !parsed->is_object()) {
         engine::Log::Error("[DayCycle] " + std::string(name) + " is not a JSON object; using the built-in cycle");
         return d;
     }
-    if (root.contains("speed") && root["speed"].is_number() && root["speed"].get<float>() >= 0.0f)
-        d.speed = root["speed"].get<float>();
+    const json& root = *parsed;
+    const std::optional<float> speed = root.contains("speed") ? FloatOf(root["speed"]) : std::nullopt;
+    if (speed && *speed >= 0.0f)
+        d.speed = *speed;
     else
         Warn(name, "\"speed\" is not a number of at least 0");
     ReadGradient(root, "ambientLight", d.ambientLight, name);

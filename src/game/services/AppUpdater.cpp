@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -60,10 +62,14 @@ AppUpdater::Settings AppUpdater::ParseSettings(const std::string& json) {
     Settings settings;
     if (json.empty()) return settings;
     try {
-        const nlohmann::json value = nlohmann::json::parse(json);
-        if (!value.is_object()) throw std::runtime_error("not a JSON object");
-        if (value.contains("immediateBelow")) settings.immediateBelow = value.at("immediateBelow").get<int>();
-        if (value.contains("promptEveryDays")) settings.promptEveryDays = value.at("promptEveryDays").get<int>();
+        std::string problem;
+        const std::optional<nlohmann::json> value = engine::ParseJson(json, problem);
+        if (!value) throw std::runtime_error(problem);
+        if (!value->is_object()) throw std::runtime_error("not a JSON object");
+        engine::JsonFields fields(*value, "AppUpdateSettings");
+        if (!fields.Read("immediateBelow", settings.immediateBelow) ||
+            !fields.Read("promptEveryDays", settings.promptEveryDays))
+            throw std::runtime_error(fields.Error());
     } catch (const std::exception& error) {
         engine::Log::Warning(std::string("[AppUpdater] Ignoring AppUpdateSettings: ") + error.what());
         return Settings{};

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonField.h"
+#include "engine/data/JsonParse.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -77,11 +79,14 @@ TidewalkerPromo::Settings TidewalkerPromo::ReadSettings() {
     const std::string text = analytics.RemoteConfigValue(SettingsKey, "");
     if (text.empty()) return settings;
     try {
-        const nlohmann::json value = nlohmann::json::parse(text);
-        if (!value.is_object()) throw std::runtime_error("not a JSON object");
-        if (value.contains("enabled")) settings.enabled = value.at("enabled").get<bool>();
-        if (value.contains("iosAppId")) settings.iosAppId = value.at("iosAppId").get<std::string>();
-        if (value.contains("popupFromLaunch")) settings.popupFromLaunch = value.at("popupFromLaunch").get<int>();
+        std::string problem;
+        const std::optional<nlohmann::json> value = engine::ParseJson(text, problem);
+        if (!value) throw std::runtime_error(problem);
+        if (!value->is_object()) throw std::runtime_error("not a JSON object");
+        engine::JsonFields fields(*value, SettingsKey);
+        if (!fields.Read("enabled", settings.enabled) || !fields.Read("iosAppId", settings.iosAppId) ||
+            !fields.Read("popupFromLaunch", settings.popupFromLaunch))
+            throw std::runtime_error(fields.Error());
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("[TidewalkerPromo] Couldn't read TidewalkerPromoSettings: ") + error.what());
         return Settings{};
