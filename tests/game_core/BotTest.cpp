@@ -2,6 +2,7 @@
 // of a seeded bot session.
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "testing/FightFixture.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/RRNSBot.h"
@@ -89,10 +90,12 @@ TEST_F(BotTest, DuringTheTutorialItLeavesTheStrikesToThePrompts) {
 }
 
 // One bot session: runs, kills, best score and where the fighter ended, folded into a number.
-std::uint64_t SessionFingerprint(std::uint32_t seed, bool newPlayer) {
+// mistakeRate: the "botMistakeRate" setting as text, or nullptr to leave it unset.
+std::uint64_t SessionFingerprint(std::uint32_t seed, bool newPlayer, const char* mistakeRate = nullptr) {
     Korvan::RunTally::Clear();
     Korvan::SetAutoPlay(true);
     rrtest::Harness h(seed);
+    if (mistakeRate) h.GetSettings().Set(RRNSBot::MistakeRateSetting, mistakeRate);
     if (!newPlayer) h.SetReturningPlayer();
     h.Boot();
     h.Advance(90.0f);
@@ -108,6 +111,81 @@ std::uint64_t SessionFingerprint(std::uint32_t seed, bool newPlayer) {
 TEST_F(FightTest, TheSameSeedPlaysTheSameSession) {
     EXPECT_EQ(SessionFingerprint(7, false), SessionFingerprint(7, false));
     EXPECT_NE(SessionFingerprint(7, false), SessionFingerprint(8, false));
+}
+
+TEST_F(FightTest, WithoutAMistakeRateTheBotPlaysExactlyAsBefore) {
+    const std::uint64_t unset = SessionFingerprint(7, false);
+    EXPECT_EQ(SessionFingerprint(7, false, "0"), unset) << "a rate of 0 draws no random number";
+    EXPECT_NE(SessionFingerprint(7, false, "0.2"), unset);
+    EXPECT_EQ(SessionFingerprint(7, false, "0.2"), SessionFingerprint(7, false, "0.2")) << "mistakes follow the seed";
+}
+
+TEST_F(BotTest, AtItsMistakeRateAStrikeSlipsAndAWaitEndsInAStrikeTooEarly) {
+    RRNSBot& bot = *h->GetScene().CreateObject("Bot").AddComponent<RRNSBot>();
+    h->Step();
+    bot.mistakeRate = 1.0f;
+
+    // Waiting for an enemy coming into reach (the bot would hold): it strikes at it now, once.
+    Place(-1, 4.0f, 3.0f)->markedForKill = false;
+    ASSERT_EQ(RRNSBot::ChooseStrike(), 0);
+    EXPECT_EQ(bot.WithMistakes(0), -1);
+    EXPECT_EQ(bot.earlyStrikes, 1);
+    EXPECT_EQ(bot.WithMistakes(0), 0) << "one early strike per wait";
+
+    // A strike it means to make comes late: nothing for the slip's length.
+    EXPECT_EQ(bot.WithMistakes(-1), 0);
+    EXPECT_EQ(bot.slips, 1);
+    EXPECT_EQ(bot.WithMistakes(-1), 0) << "still slipping";
+    h->Advance(RRNSBot::SlipMax + 0.05f);
+    bot.mistakeRate = 0.0f;
+    EXPECT_EQ(bot.WithMistakes(-1), -1);
+}
+
+TEST_F(FightTest, AMistakeRateSlipsAndLosesRuns) {
+    struct Session {
+        int runs = 0;
+        int slips = 0;
+        int earlyStrikes = 0;
+    };
+    const auto play = [](const char* rate) {
+        Korvan::RunTally::Clear();
+        Korvan::SetAutoPlay(true);
+        rrtest::Harness h(7);
+        h.GetSettings().Set(RRNSBot::MistakeRateSetting, rate);
+        h.SetReturningPlayer();
+        h.Boot();
+        h.Advance(120.0f);
+        const RRNSBot* bot = h.Find<RRNSBot>();
+        Session session{Korvan::RunTally::runs, bot->slips, bot->earlyStrikes};
+        Korvan::SetAutoPlay(false);
+        return session;
+    };
+    const Session careful = play("0");
+    const Session sloppy = play("0.2");
+    EXPECT_EQ(careful.slips + careful.earlyStrikes, 0);
+    EXPECT_GT(sloppy.slips, 0);
+    EXPECT_GT(sloppy.runs, careful.runs) << "mistakes end runs";
+}
+
+TEST_F(FightTest, AMistakeRateOutsideZeroToOneIsBroughtIntoRange) {
+    struct Case {
+        const char* setting;
+        float used;
+        bool warned;
+    };
+    // Text that is not a number is the settings' own fallback (0), without a word from the bot.
+    for (const Case& c : {Case{"-1", 0.0f, true}, Case{"3", 1.0f, true}, Case{"x", 0.0f, false}, Case{"0.25", 0.25f, false}}) {
+        SCOPED_TRACE(c.setting);
+        engine::LogCapture log;
+        Korvan::SetAutoPlay(true);
+        rrtest::Harness h(1);
+        h.GetSettings().Set(RRNSBot::MistakeRateSetting, c.setting);
+        h.Boot();
+        h.Step();
+        EXPECT_FLOAT_EQ(h.Find<RRNSBot>()->mistakeRate, c.used);
+        EXPECT_EQ(log.Contains(engine::Log::Level::Warning, "botMistakeRate"), c.warned);
+        Korvan::SetAutoPlay(false);
+    }
 }
 
 TEST_F(FightTest, TheDriverTakesANewPlayerThroughTheTutorialAndIntoMoreRuns) {
