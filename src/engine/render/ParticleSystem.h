@@ -1,5 +1,5 @@
 #pragma once
-// Simple particle system: bursts and a rate, lifetime, start speed in a cone, gravity, start
+// Simple particle system (its settings are a ParticlePreset): bursts and a rate, lifetime, start speed in a cone, gravity, start
 // colour, colour and size over lifetime. Particles live in world space once emitted. Simulated
 // in LateUpdate on scaled time; drawn as coloured quads (or the sprite when one is set).
 //
@@ -25,42 +25,15 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/ParticlePreset.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-class ParticleSystem : public Drawable {
+class ParticleSystem : public Drawable, public ParticlePreset {
 public:
-    struct Burst {
-        float time = 0.0f; // seconds after Play
-        int count = 10;
-    };
-
-    // Settings.
-    float duration = 1.0f;
-    bool looping = false;
-    bool playOnAwake = false;
-    float startLifetimeMin = 0.5f, startLifetimeMax = 1.0f;
-    float startSpeedMin = 1.0f, startSpeedMax = 3.0f;
-    float startSizeMin = 0.05f, startSizeMax = 0.1f;
-    Color startColor = Color::White();
-    Color startColorAlt = Color::White(); // each particle picks a colour between the two
-    Vector3 direction{0, 1, 0};           // centre of the emission cone, in the object's space
-    float spreadDegrees = 30.0f;          // half angle of the cone
-    Vector3 gravity{0, -9.81f, 0};        // world units per second squared
-    float emissionRate = 0.0f;            // particles per second while playing
-    std::vector<Burst> bursts;
-    Color endColor = Color::White().WithAlpha(0.0f); // colour over lifetime: start -> end
-    float endSizeFactor = 1.0f;                      // size over lifetime: 1 -> this
-    int maxParticles = 256;
-    int sortingOrder = 0;
-    bool additive = false;
-    bool lit = false;                     // tinted by the ambient light and fogged
-    Vector3 emitBox{0, 0, 0};
-    float velocityStretch = 0.0f;
-    bool simulateWhenDrawn = false;
-    std::uint32_t randomSeed = 7;
-    std::shared_ptr<const Sprite> sprite; // its texture and aspect; the size comes from above
+    // Takes every setting of the preset (the seed and sprite included).
+    void Apply(const ParticlePreset& preset) { static_cast<ParticlePreset&>(*this) = preset; }
 
     // Starts a new cycle; does nothing while already emitting.
     void Play();

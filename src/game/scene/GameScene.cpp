@@ -118,11 +118,11 @@ SceneObject& Follower(engine::Scene& scene, SceneObject& parent, engine::Skeleto
     return object;
 }
 
-engine::ParticleSystem* Particles(engine::Scene& scene, SceneObject& parent, const char* name, void (*preset)(engine::ParticleSystem&),
-                                  unsigned seed) {
+engine::ParticleSystem* Particles(engine::Scene& scene, SceneObject& parent, const char* name,
+                                  const engine::ParticlePreset& preset, unsigned seed) {
     SceneObject& object = scene.CreateObject(name, &parent);
     auto* system = object.AddComponent<engine::ParticleSystem>();
-    preset(*system);
+    system->Apply(preset);
     system->randomSeed = seed;
     return system;
 }
@@ -194,10 +194,10 @@ void BuildEnemy(SceneObject& root) {
     SceneObject& torso = *body.torso;
     SceneObject& head = *body.head;
     npc->head = &head;
-    npc->blood = Particles(scene, torso, "Blood", SceneArt::BloodSpray, 11);
-    npc->bloodBurst = Particles(scene, torso, "BloodBurst", SceneArt::BloodBurst, 12);
-    npc->fatalityBlood1 = Particles(scene, head, "FatalityBlood1", SceneArt::FatalityBlood, 13);
-    npc->fatalityBlood2 = Particles(scene, torso, "FatalityBlood2", SceneArt::FatalityBlood, 14);
+    npc->blood = Particles(scene, torso, "Blood", SceneArt::BloodSpray(), 11);
+    npc->bloodBurst = Particles(scene, torso, "BloodBurst", SceneArt::BloodBurst(), 12);
+    npc->fatalityBlood1 = Particles(scene, head, "FatalityBlood1", SceneArt::FatalityBlood(), 13);
+    npc->fatalityBlood2 = Particles(scene, torso, "FatalityBlood2", SceneArt::FatalityBlood(), 14);
     npc->bloodTransform = &torso;
     npc->bloodBurstTransform = &torso;
     npc->bloodPos = npc->blood->Object().LocalPosition();
@@ -312,8 +312,8 @@ CharacterManager* BuildPlayer(engine::Scene& scene, SceneObject*& playerOut, Sce
     SceneObject& torso = *body.torso;
     SceneObject& head = *body.head;
     fighter->head = &head;
-    fighter->blood1 = Particles(scene, torso, "Blood1", SceneArt::BloodSpray, 21);
-    fighter->blood2 = Particles(scene, head, "Blood2", SceneArt::BloodBurst, 22);
+    fighter->blood1 = Particles(scene, torso, "Blood1", SceneArt::BloodSpray(), 21);
+    fighter->blood2 = Particles(scene, head, "Blood2", SceneArt::BloodBurst(), 22);
 
     SceneObject& chaser = scene.CreateObject("Chaser", &player);
     playerOut = &player;

@@ -1,6 +1,6 @@
 #include "game/scene/SceneArt.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticlePreset.h"
 #include "engine/render/VectorPicture.h"
 
 namespace Korvan::SceneArt {
@@ -37,64 +37,59 @@ std::shared_ptr<const engine::Sprite> DropSprite() {
     return sprite;
 }
 
-void BloodSpray(engine::ParticleSystem& s) {
-    s.sprite = DropSprite();
-    s.duration = 0.35f;
-    s.looping = false;
-    s.emissionRate = 170.0f;
-    s.startSpeedMin = 2.5f;
-    s.startSpeedMax = 6.5f;
-    s.spreadDegrees = 32.0f;
-    s.direction = {0.0f, 1.0f, 0.0f};
-    s.gravity = {0.0f, -15.0f, 0.0f};
-    s.startLifetimeMin = 0.35f;
-    s.startLifetimeMax = 0.8f;
-    s.startSizeMin = 0.05f;
-    s.startSizeMax = 0.11f;
-    s.endSizeFactor = 0.5f;
-    s.endColor = Color(0.22f, 0.0f, 0.0f, 0.0f);
-    s.maxParticles = 120;
-    s.sortingOrder = 20;
+const engine::ParticlePreset& BloodSpray() {
+    static const engine::ParticlePreset preset{
+        .duration = 0.35f,
+        .startLifetimeMin = 0.35f, .startLifetimeMax = 0.8f,
+        .startSpeedMin = 2.5f, .startSpeedMax = 6.5f,
+        .startSizeMin = 0.05f, .startSizeMax = 0.11f,
+        .spreadDegrees = 32.0f,
+        .gravity = {0.0f, -15.0f, 0.0f},
+        .emissionRate = 170.0f,
+        .endColor = Color(0.22f, 0.0f, 0.0f, 0.0f),
+        .endSizeFactor = 0.5f,
+        .maxParticles = 120,
+        .sortingOrder = 20,
+        .sprite = DropSprite(),
+    };
+    return preset;
 }
 
-void BloodBurst(engine::ParticleSystem& s) {
-    s.sprite = DropSprite();
-    s.duration = 0.2f;
-    s.looping = false;
-    s.bursts = {{0.0f, 36}};
-    s.startSpeedMin = 3.0f;
-    s.startSpeedMax = 8.5f;
-    s.spreadDegrees = 75.0f;
-    s.direction = {0.0f, 1.0f, 0.0f};
-    s.gravity = {0.0f, -17.0f, 0.0f};
-    s.startLifetimeMin = 0.3f;
-    s.startLifetimeMax = 0.7f;
-    s.startSizeMin = 0.04f;
-    s.startSizeMax = 0.1f;
-    s.endSizeFactor = 0.4f;
-    s.endColor = Color(0.22f, 0.0f, 0.0f, 0.0f);
-    s.maxParticles = 80;
-    s.sortingOrder = 21;
+const engine::ParticlePreset& BloodBurst() {
+    static const engine::ParticlePreset preset{
+        .duration = 0.2f,
+        .startLifetimeMin = 0.3f, .startLifetimeMax = 0.7f,
+        .startSpeedMin = 3.0f, .startSpeedMax = 8.5f,
+        .startSizeMin = 0.04f, .startSizeMax = 0.1f,
+        .spreadDegrees = 75.0f,
+        .gravity = {0.0f, -17.0f, 0.0f},
+        .bursts = {{0.0f, 36}},
+        .endColor = Color(0.22f, 0.0f, 0.0f, 0.0f),
+        .endSizeFactor = 0.4f,
+        .maxParticles = 80,
+        .sortingOrder = 21,
+        .sprite = DropSprite(),
+    };
+    return preset;
 }
 
-void FatalityBlood(engine::ParticleSystem& s) {
-    s.sprite = DropSprite();
-    s.duration = 0.9f;
-    s.looping = false;
-    s.emissionRate = 90.0f;
-    s.bursts = {{0.0f, 24}};
-    s.startSpeedMin = 1.5f;
-    s.startSpeedMax = 5.0f;
-    s.spreadDegrees = 45.0f;
-    s.gravity = {0.0f, -12.0f, 0.0f};
-    s.startLifetimeMin = 0.4f;
-    s.startLifetimeMax = 0.9f;
-    s.startSizeMin = 0.04f;
-    s.startSizeMax = 0.1f;
-    s.endSizeFactor = 0.5f;
-    s.endColor = Color(0.22f, 0.0f, 0.0f, 0.0f);
-    s.maxParticles = 120;
-    s.sortingOrder = 21;
+const engine::ParticlePreset& FatalityBlood() {
+    static const engine::ParticlePreset preset{
+        .duration = 0.9f,
+        .startLifetimeMin = 0.4f, .startLifetimeMax = 0.9f,
+        .startSpeedMin = 1.5f, .startSpeedMax = 5.0f,
+        .startSizeMin = 0.04f, .startSizeMax = 0.1f,
+        .spreadDegrees = 45.0f,
+        .gravity = {0.0f, -12.0f, 0.0f},
+        .emissionRate = 90.0f,
+        .bursts = {{0.0f, 24}},
+        .endColor = Color(0.22f, 0.0f, 0.0f, 0.0f),
+        .endSizeFactor = 0.5f,
+        .maxParticles = 120,
+        .sortingOrder = 21,
+        .sprite = DropSprite(),
+    };
+    return preset;
 }
 
 } // namespace Korvan::SceneArt

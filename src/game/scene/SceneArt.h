@@ -9,7 +9,7 @@
 namespace engine {
 struct Mesh;
 struct Sprite;
-class ParticleSystem;
+struct ParticlePreset;
 } // namespace engine
 
 namespace Korvan::SceneArt {
@@ -28,8 +28,8 @@ std::shared_ptr<const engine::Sprite> TapRippleSprite();
 std::shared_ptr<const engine::Sprite> DropSprite();
 
 // Blood: a spray when struck, a burst of drops, and the longer flow of the killing strike.
-void BloodSpray(engine::ParticleSystem& system);
-void BloodBurst(engine::ParticleSystem& system);
-void FatalityBlood(engine::ParticleSystem& system);
+const engine::ParticlePreset& BloodSpray();
+const engine::ParticlePreset& BloodBurst();
+const engine::ParticlePreset& FatalityBlood();
 
 } // namespace Korvan::SceneArt

@@ -5,7 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticlePreset.h"
 #include "game/scene/SceneArt.h"
 #include "game/scenery/DayCycle.h"
 
@@ -72,98 +72,97 @@ std::shared_ptr<const engine::Mesh> TrackBed(float halfWidth) {
     return mesh;
 }
 
-void Rain(engine::ParticleSystem& s) {
-    s.looping = true;
-    s.duration = 5.0f;
-    s.emissionRate = 320.0f;
-    s.emitBox = {44.0f, 0.0f, 10.0f};
-    s.direction = {-0.22f, -1.0f, 0.0f};
-    s.spreadDegrees = 2.0f;
-    s.startSpeedMin = 17.0f;
-    s.startSpeedMax = 21.0f;
-    s.gravity = {0.0f, 0.0f, 0.0f};
-    s.startLifetimeMin = 0.75f;
-    s.startLifetimeMax = 0.95f;
-    s.startSizeMin = 0.018f;
-    s.startSizeMax = 0.03f;
-    s.velocityStretch = 0.035f;
-    s.startColor = Color(0.78f, 0.84f, 0.95f, 0.42f);
-    s.startColorAlt = Color(0.7f, 0.76f, 0.9f, 0.3f);
-    s.endColor = Color(0.78f, 0.84f, 0.95f, 0.3f);
-    s.maxParticles = 420;
-    s.sortingOrder = 40;
-    s.simulateWhenDrawn = true;
+const engine::ParticlePreset& Rain() {
+    static const engine::ParticlePreset preset{
+        .duration = 5.0f,
+        .looping = true,
+        .startLifetimeMin = 0.75f, .startLifetimeMax = 0.95f,
+        .startSpeedMin = 17.0f, .startSpeedMax = 21.0f,
+        .startSizeMin = 0.018f, .startSizeMax = 0.03f,
+        .startColor = Color(0.78f, 0.84f, 0.95f, 0.42f),
+        .startColorAlt = Color(0.7f, 0.76f, 0.9f, 0.3f),
+        .direction = {-0.22f, -1.0f, 0.0f},
+        .spreadDegrees = 2.0f,
+        .gravity = {0.0f, 0.0f, 0.0f},
+        .emissionRate = 320.0f,
+        .endColor = Color(0.78f, 0.84f, 0.95f, 0.3f),
+        .maxParticles = 420,
+        .sortingOrder = 40,
+        .emitBox = {44.0f, 0.0f, 10.0f},
+        .velocityStretch = 0.035f,
+        .simulateWhenDrawn = true,
+    };
+    return preset;
 }
 
-void RoofDrops(engine::ParticleSystem& s) {
-    s.looping = true;
-    s.duration = 5.0f;
-    s.emissionRate = 110.0f;
-    s.emitBox = {26.0f, 0.0f, 0.6f};
-    s.direction = {0.0f, 1.0f, 0.0f};
-    s.spreadDegrees = 55.0f;
-    s.startSpeedMin = 0.8f;
-    s.startSpeedMax = 2.0f;
-    s.gravity = {0.0f, -9.0f, 0.0f};
-    s.startLifetimeMin = 0.18f;
-    s.startLifetimeMax = 0.35f;
-    s.startSizeMin = 0.025f;
-    s.startSizeMax = 0.05f;
-    s.startColor = Color(0.85f, 0.9f, 1.0f, 0.7f);
-    s.startColorAlt = s.startColor;
-    s.endColor = Color(0.85f, 0.9f, 1.0f, 0.0f);
-    s.maxParticles = 80;
-    s.sortingOrder = 41;
-    s.sprite = SceneArt::DropSprite();
-    s.simulateWhenDrawn = true;
+const engine::ParticlePreset& RoofDrops() {
+    static const engine::ParticlePreset preset{
+        .duration = 5.0f,
+        .looping = true,
+        .startLifetimeMin = 0.18f, .startLifetimeMax = 0.35f,
+        .startSpeedMin = 0.8f, .startSpeedMax = 2.0f,
+        .startSizeMin = 0.025f, .startSizeMax = 0.05f,
+        .startColor = Color(0.85f, 0.9f, 1.0f, 0.7f),
+        .startColorAlt = Color(0.85f, 0.9f, 1.0f, 0.7f),
+        .spreadDegrees = 55.0f,
+        .gravity = {0.0f, -9.0f, 0.0f},
+        .emissionRate = 110.0f,
+        .endColor = Color(0.85f, 0.9f, 1.0f, 0.0f),
+        .maxParticles = 80,
+        .sortingOrder = 41,
+        .emitBox = {26.0f, 0.0f, 0.6f},
+        .simulateWhenDrawn = true,
+        .sprite = SceneArt::DropSprite(),
+    };
+    return preset;
 }
 
-void Embers(engine::ParticleSystem& s) {
-    s.looping = true;
-    s.duration = 5.0f;
-    s.emissionRate = 26.0f;
-    s.emitBox = {34.0f, 0.0f, 8.0f};
-    s.direction = {-0.35f, 1.0f, 0.0f};
-    s.spreadDegrees = 25.0f;
-    s.startSpeedMin = 0.8f;
-    s.startSpeedMax = 2.2f;
-    s.gravity = {-0.15f, 0.25f, 0.0f};
-    s.startLifetimeMin = 4.0f;
-    s.startLifetimeMax = 7.0f;
-    s.startSizeMin = 0.04f;
-    s.startSizeMax = 0.09f;
-    s.endSizeFactor = 0.4f;
-    s.startColor = Color(1.0f, 0.55f, 0.15f, 1.0f);
-    s.startColorAlt = Color(1.0f, 0.82f, 0.35f, 1.0f);
-    s.endColor = Color(1.0f, 0.3f, 0.05f, 0.0f);
-    s.additive = true;
-    s.maxParticles = 220;
-    s.sortingOrder = 40;
-    s.sprite = SceneArt::DropSprite();
-    s.simulateWhenDrawn = true;
+const engine::ParticlePreset& Embers() {
+    static const engine::ParticlePreset preset{
+        .duration = 5.0f,
+        .looping = true,
+        .startLifetimeMin = 4.0f, .startLifetimeMax = 7.0f,
+        .startSpeedMin = 0.8f, .startSpeedMax = 2.2f,
+        .startSizeMin = 0.04f, .startSizeMax = 0.09f,
+        .startColor = Color(1.0f, 0.55f, 0.15f, 1.0f),
+        .startColorAlt = Color(1.0f, 0.82f, 0.35f, 1.0f),
+        .direction = {-0.35f, 1.0f, 0.0f},
+        .spreadDegrees = 25.0f,
+        .gravity = {-0.15f, 0.25f, 0.0f},
+        .emissionRate = 26.0f,
+        .endColor = Color(1.0f, 0.3f, 0.05f, 0.0f),
+        .endSizeFactor = 0.4f,
+        .maxParticles = 220,
+        .sortingOrder = 40,
+        .additive = true,
+        .emitBox = {34.0f, 0.0f, 8.0f},
+        .simulateWhenDrawn = true,
+        .sprite = SceneArt::DropSprite(),
+    };
+    return preset;
 }
 
-void Snow(engine::ParticleSystem& s) {
-    s.looping = true;
-    s.duration = 5.0f;
-    s.emissionRate = 75.0f;
-    s.emitBox = {40.0f, 0.0f, 12.0f};
-    s.direction = {-0.3f, -1.0f, 0.0f};
-    s.spreadDegrees = 25.0f;
-    s.startSpeedMin = 0.7f;
-    s.startSpeedMax = 1.5f;
-    s.gravity = {0.0f, -0.1f, 0.0f};
-    s.startLifetimeMin = 8.0f;
-    s.startLifetimeMax = 11.0f;
-    s.startSizeMin = 0.05f;
-    s.startSizeMax = 0.12f;
-    s.startColor = Color(1.0f, 1.0f, 1.0f, 0.9f);
-    s.startColorAlt = Color(0.9f, 0.93f, 1.0f, 0.7f);
-    s.endColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    s.maxParticles = 900;
-    s.sortingOrder = 40;
-    s.sprite = SceneArt::DropSprite();
-    s.simulateWhenDrawn = true;
+const engine::ParticlePreset& Snow() {
+    static const engine::ParticlePreset preset{
+        .duration = 5.0f,
+        .looping = true,
+        .startLifetimeMin = 8.0f, .startLifetimeMax = 11.0f,
+        .startSpeedMin = 0.7f, .startSpeedMax = 1.5f,
+        .startSizeMin = 0.05f, .startSizeMax = 0.12f,
+        .startColor = Color(1.0f, 1.0f, 1.0f, 0.9f),
+        .startColorAlt = Color(0.9f, 0.93f, 1.0f, 0.7f),
+        .direction = {-0.3f, -1.0f, 0.0f},
+        .spreadDegrees = 25.0f,
+        .gravity = {0.0f, -0.1f, 0.0f},
+        .emissionRate = 75.0f,
+        .endColor = Color(1.0f, 1.0f, 1.0f, 0.0f),
+        .maxParticles = 900,
+        .sortingOrder = 40,
+        .emitBox = {40.0f, 0.0f, 12.0f},
+        .simulateWhenDrawn = true,
+        .sprite = SceneArt::DropSprite(),
+    };
+    return preset;
 }
 
 } // namespace Korvan::SceneryArt

@@ -9,7 +9,7 @@
 
 namespace engine {
 struct Mesh;
-class ParticleSystem;
+struct ParticlePreset;
 } // namespace engine
 
 namespace Korvan {
@@ -31,9 +31,9 @@ std::shared_ptr<const engine::Mesh> GroundBand(float halfWidth, float top, float
 // The gravel and rails under the train, its rail top at y = -1.47 under the roof.
 std::shared_ptr<const engine::Mesh> TrackBed(float halfWidth);
 
-void Rain(engine::ParticleSystem& system);
-void RoofDrops(engine::ParticleSystem& system);
-void Embers(engine::ParticleSystem& system);
-void Snow(engine::ParticleSystem& system);
+const engine::ParticlePreset& Rain();
+const engine::ParticlePreset& RoofDrops();
+const engine::ParticlePreset& Embers();
+const engine::ParticlePreset& Snow();
 
 } // namespace Korvan::SceneryArt

@@ -61,7 +61,7 @@ engine::SpriteRenderer* AddSprite(SceneObject& object, const char* picture, int 
     return sprite;
 }
 
-void BuildSky(engine::Scene& scene, SceneObject& rig, AmbientLight& light, SceneryParts& parts) {
+void BuildSky(engine::Scene& scene, SceneObject& rig, AmbientLight& light) {
     const DayCycle& cycle = DayCycle::Shipped();
     // The sky plane turns with the time of day: its top shows the hour's colours, and it
     // carries the sun and the moon round on opposite sides.
@@ -269,18 +269,18 @@ void BuildTrain(engine::Scene& scene, SceneryParts& parts) {
 void BuildWeather(engine::Scene& scene, SceneryParts& parts) {
     SceneObject& root = scene.CreateObject("Weather");
     auto* weather = root.AddComponent<WeatherManager>();
-    auto particles = [&scene, &root](const char* name, Vector3 at, void (*preset)(engine::ParticleSystem&), unsigned seed) {
+    auto particles = [&scene, &root](const char* name, Vector3 at, const engine::ParticlePreset& preset, unsigned seed) {
         SceneObject& object = scene.CreateObject(name, &root);
         object.SetLocalPosition(at);
         auto* system = object.AddComponent<engine::ParticleSystem>();
-        preset(*system);
+        system->Apply(preset);
         system->randomSeed = seed;
         return system;
     };
-    weather->rainSystem = particles("Rain", {2.0f, 10.5f, 2.5f}, SceneryArt::Rain, 31);
-    weather->dropSystem = particles("Drops", {0.0f, RoofY + 0.02f, TrainZ - 0.2f}, SceneryArt::RoofDrops, 32);
-    weather->emberSystem = particles("Embers", {3.0f, -2.5f, 3.0f}, SceneryArt::Embers, 33);
-    weather->snowSystem = particles("Snow", {3.0f, 9.5f, 3.0f}, SceneryArt::Snow, 34);
+    weather->rainSystem = particles("Rain", {2.0f, 10.5f, 2.5f}, SceneryArt::Rain(), 31);
+    weather->dropSystem = particles("Drops", {0.0f, RoofY + 0.02f, TrainZ - 0.2f}, SceneryArt::RoofDrops(), 32);
+    weather->emberSystem = particles("Embers", {3.0f, -2.5f, 3.0f}, SceneryArt::Embers(), 33);
+    weather->snowSystem = particles("Snow", {3.0f, 9.5f, 3.0f}, SceneryArt::Snow(), 34);
 
     SceneObject& source = scene.CreateObject("LightningSource", &root);
     source.SetLocalPosition({-7.0f, 36.0f, 48.0f});
@@ -327,7 +327,7 @@ SceneryParts BuildScenery(engine::Scene& scene, SceneObject& cameraRig) {
     travel->speed = 0.6f;
     parts.mover = &mover;
 
-    BuildSky(scene, cameraRig, *light, parts);
+    BuildSky(scene, cameraRig, *light);
     BuildBackdrop(scene, mover, parts);
     BuildTrain(scene, parts);
     BuildWeather(scene, parts);

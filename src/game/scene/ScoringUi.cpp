@@ -30,6 +30,28 @@
 namespace Korvan {
 namespace {
 
+// The gold sparks of a collected coin.
+const engine::ParticlePreset& CoinSparkle() {
+    static const engine::ParticlePreset preset{
+        .duration = 0.3f,
+        .startLifetimeMin = 0.3f, .startLifetimeMax = 0.6f,
+        .startSpeedMin = 2.0f, .startSpeedMax = 4.5f,
+        .startSizeMin = 0.05f, .startSizeMax = 0.12f,
+        .startColor = engine::Color::FromBytes(255, 190, 50),
+        .startColorAlt = engine::Color::FromBytes(255, 226, 110),
+        .spreadDegrees = 180.0f,
+        .gravity = {0.0f, -5.0f, 0.0f},
+        .bursts = {{0.0f, 22}},
+        .endColor = engine::Color::FromBytes(255, 150, 30, 0),
+        .endSizeFactor = 0.3f,
+        .sortingOrder = 8,
+        .additive = true,
+        .randomSeed = 31,
+        .sprite = SceneArt::DropSprite(),
+    };
+    return preset;
+}
+
 using engine::Color;
 using engine::SceneObject;
 using engine::UiFactory;
@@ -195,24 +217,7 @@ void BuildCoin(engine::Scene& scene, MonetizationManager& coins) {
 
     SceneObject& sparkle = scene.CreateObject("CoinSparkle");
     auto* burst = sparkle.AddComponent<engine::ParticleSystem>();
-    burst->duration = 0.3f;
-    burst->bursts = {{0.0f, 22}};
-    burst->startLifetimeMin = 0.3f;
-    burst->startLifetimeMax = 0.6f;
-    burst->startSpeedMin = 2.0f;
-    burst->startSpeedMax = 4.5f;
-    burst->startSizeMin = 0.05f;
-    burst->startSizeMax = 0.12f;
-    burst->startColor = Color::FromBytes(255, 190, 50);
-    burst->startColorAlt = Color::FromBytes(255, 226, 110);
-    burst->endColor = Color::FromBytes(255, 150, 30, 0);
-    burst->endSizeFactor = 0.3f;
-    burst->spreadDegrees = 180.0f;
-    burst->gravity = {0.0f, -5.0f, 0.0f};
-    burst->additive = true;
-    burst->sortingOrder = 8;
-    burst->randomSeed = 31;
-    burst->sprite = SceneArt::DropSprite();
+    burst->Apply(CoinSparkle());
 
     coins.coinObject = &coin;
     coins.coinEffect = burst;
