@@ -37,6 +37,7 @@
 #include "game/core/MenuManager.h"
 #include "game/core/Npc.h"
 #include "game/core/NpcManager.h"
+#include "game/core/ProgressLine.h"
 #include "game/core/RRNSBot.h"
 #include "game/scoring/RunTally.h"
 #include "game/core/DemoFight.h"
@@ -259,6 +260,8 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     refs.npcManager = managers.AddComponent<NpcManager>();
     managers.AddComponent<WorldOriginKeeper>();
     managers.AddComponent<ProgressCheckpoint>();
+    if (const engine::Engine* engine = scene.GetEngine(); engine && engine->GetSettings().GetBool(ProgressLine::Setting, false))
+        managers.AddComponent<ProgressLine>();
 }
 
 // A strip at the foot of the screen over everything else, shown while progress cannot be saved.
