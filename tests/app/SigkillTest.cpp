@@ -29,12 +29,17 @@ struct Figures {
     int kills = 0;
 };
 
-TEST(SigkillTest, AKilledBotSessionKeepsWhatItHadSecondsBefore) {
+class SigkillTest : public ::testing::TestWithParam<const char*> {};
+
+// The careful bot, and one that dies often (game overs, offers, retries around the kill).
+TEST_P(SigkillTest, AKilledBotSessionKeepsWhatItHadSecondsBefore) {
+    const std::string mistakeRate = std::string("botMistakeRate=") + GetParam();
     constexpr int KillAfter = 600;
     // The kill moment lies within the second after the last line read; checking against the
     // figures 4 s before the last line covers 5 s before the kill.
     constexpr int Window = 4;
-    const fs::path folder = fs::temp_directory_path() / ("rr-sigkill-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("rr-sigkill-" + std::to_string(::getpid()) + "-" + GetParam());
     fs::remove_all(folder);
 
     int out[2];
@@ -48,7 +53,7 @@ TEST(SigkillTest, AKilledBotSessionKeepsWhatItHadSecondsBefore) {
         close(out[1]);
         const std::string dataDir = folder.string();
         execl(RR_APP_PATH, RR_APP_PATH, "--headless", "--bot", "--seconds", "3600", "--seed", "11", "--data-dir",
-              dataDir.c_str(), "--set", "progressLines=true", static_cast<char*>(nullptr));
+              dataDir.c_str(), "--set", "progressLines=true", "--set", mistakeRate.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -87,10 +92,10 @@ TEST(SigkillTest, AKilledBotSessionKeepsWhatItHadSecondsBefore) {
     const nlohmann::json player = nlohmann::json::parse(store->GetString("new_playerData", "{}"));
     const int savedCoins = player.value("coins", -1);
     const int savedKills = player.contains("stats") && player["stats"].size() > 2 ? player["stats"][2].get<int>() : -1;
-    std::printf("killed after %d s: saved coins=%d kills=%d; %d s earlier coins=%d kills=%d; at the last line coins=%d kills=%d\n",
-                last, savedCoins, savedKills, Window, before.coins, before.kills, seen.at(last).coins, seen.at(last).kills);
+    std::printf("%s: killed after %d s: saved coins=%d kills=%d; %d s earlier coins=%d kills=%d; at the last line coins=%d kills=%d\n",
+                mistakeRate.c_str(), last, savedCoins, savedKills, Window, before.coins, before.kills, seen.at(last).coins, seen.at(last).kills);
 
-    EXPECT_GT(before.kills, 100) << "the bot played";
+    EXPECT_GT(before.kills, 50) << "the bot played";
     EXPECT_GE(savedKills, before.kills);
     EXPECT_GE(savedCoins, lowestCoins);
     // Nothing counted twice: no more than the session had reached.
@@ -98,5 +103,8 @@ TEST(SigkillTest, AKilledBotSessionKeepsWhatItHadSecondsBefore) {
     store.reset();
     fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bots, SigkillTest, ::testing::Values("0", "0.05"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Careful" : "Sloppy"); });
 
 } // namespace
