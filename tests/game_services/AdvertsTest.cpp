@@ -297,6 +297,8 @@ TEST_F(AdvertsTest, FreeGiftAmountsAndTheClaim) {
     EXPECT_TRUE(M().willShowItem);
     EXPECT_EQ(Count("resource", "itemId", "free_gift"), 1);
     EXPECT_FALSE(M().CheckForFreeGift()) << "the next gift waits";
+    EXPECT_TRUE(M().giftNotReady->Object().ActiveSelf()) << "its countdown shows in the claim button's place";
+    EXPECT_FALSE(M().giftClaim->ActiveSelf());
     const std::string saved = Korvan::SaveLoadManager::instance->playerData.lastGiftTimeString;
     EXPECT_EQ(MonetizationManager::ReadGiftTime(saved, MonetizationManager::LocalNow()), M().lastGiftTime);
     const int coins = M().coins;
@@ -524,6 +526,7 @@ TEST_F(AdvertsTest, WithTheServiceDownTheGameOverScreenOffersNoAdvertAndStaysPla
     h->Step();
     EXPECT_FALSE(Shown(M().watchButton));
     EXPECT_TRUE(Shown(M().tipObject));
+    EXPECT_EQ(engine::TextOf(M().tipText), Korvan::LanguageManager::Text("tip0")) << "the tip in the offer's place has its text";
     M().OnWatchPressed();
     EXPECT_FALSE(M().isShowingRewardedAd);
     h->Advance(1.5f);

@@ -114,6 +114,29 @@ private:
     float angle = 0.0f;
 };
 
+// The retry button's label beside its advert mark, or across the whole button without it (the
+// coin price is the longer text, and in some languages it needs all the room).
+class BesideMark : public engine::Component {
+public:
+    SceneObject* mark = nullptr;
+    float withMarkWidth = 0.0f;
+    float fullWidth = 0.0f;
+
+protected:
+    void LateUpdate() override {
+        auto* rect = Object().GetComponent<engine::RectTransform>();
+        if (!rect || !mark) return;
+        const int beside = mark->ActiveSelf() ? 1 : 0;
+        if (beside == placedBeside) return;
+        placedBeside = beside;
+        // Right-anchored: the label keeps the right margin and grows to the left.
+        rect->sizeDelta.x = beside ? withMarkWidth : fullWidth;
+    }
+
+private:
+    int placedBeside = -1;
+};
+
 void BuildAdArea(SceneObject& menus, MonetizationManager& m, GameOverUi& parts) {
     SceneObject& area = UiFactory::CreateNode(menus, "AdvertArea", UiPlace::At({0.5f, 0.5f}, {0.0f, 10.0f}, {600.0f, 120.0f}));
     m.adObject = &area;
@@ -124,8 +147,11 @@ void BuildAdArea(SceneObject& menus, MonetizationManager& m, GameOverUi& parts) 
     auto* markImage = mark.AddComponent<engine::Image>();
     markImage->sprite = AdvertMark();
     markImage->raycastTarget = false;
-    SceneObject& watchLabel = UiFactory::CreateNode(watch, "Label", UiPlace::At({0.5f, 0.5f}, {36.0f, 0.0f}, {440.0f, 100.0f}));
+    SceneObject& watchLabel = UiFactory::CreateNode(watch, "Label", UiPlace::At({0.5f, 0.5f}, {42.0f, 0.0f}, {452.0f, 100.0f}));
     m.watchToWin = WrappedLabel(watchLabel, 28.0f, SceneArt::Paper, true);
+    // The offer comes in two set lines in every language: a long one shrinks rather than
+    // breaking a third line off.
+    m.watchToWin->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
     m.watchButton = &watch;
     watch.SetActive(false);
 
@@ -218,6 +244,10 @@ void BuildBeltRetry(MonetizationManager& m) {
     m.tryAgainVideoImage->raycastTarget = false;
     SceneObject& label = UiFactory::CreateNode(retry, "Label", UiPlace::At({1.0f, 0.5f}, {-8.0f, 0.0f}, {196.0f, 84.0f}, {1.0f, 0.5f}));
     m.beltExam = WrappedLabel(label, 24.0f, SceneArt::Paper, true);
+    auto* place = label.AddComponent<BesideMark>();
+    place->mark = &mark;
+    place->withMarkWidth = 196.0f;
+    place->fullWidth = 254.0f;
     retry.SetActive(false);
     m.beltExamButton = &retry;
 }

@@ -151,6 +151,8 @@ void MonetizationManager::OnGameOver() {
                 key = "x3Coins";
             }
             SetText(watchToWin, engine::TextFormat::Format(LanguageManager::Text(key), watchToWinAmount));
+            // Until an advert is there the tip stands in the offer's place, so it needs a text.
+            if (!RewardedOfferPossible()) NextTip();
         } else {
             NextTip();
         }
@@ -362,6 +364,9 @@ void MonetizationManager::OnClaimPressed() {
     if (CheckForFreeGift()) {
         PlayCloseGameOver();
         const int gift = GetFreeGift();
+        // The next gift's countdown takes the claim button's place (the check above hid it
+        // while the gift was ready, and nothing else shows it before the next game over).
+        SetShown(giftNotReady, !CheckForFreeGift());
         StatManager::Add(StatManager::GiftsOpened, 1);
         StatManager::Save();
         if (ItemManager::instance) ItemManager::instance->GotCoin(gift);
