@@ -246,6 +246,32 @@ TEST_F(SqliteStoreTest, UnopenableLocationKeepsTryingToSave) {
     EXPECT_EQ(SqliteStore::Open(file)->GetInt("coins"), 3);
 }
 
+TEST_F(SqliteStoreTest, ASaveThatAppearsLaterIsNeverOverwritten) {
+    // No folder at the start (a drive not mounted yet): the session starts empty.
+    WriteBytes(dir / "blocker", "not a folder yet");
+    const fs::path file = dir / "blocker" / "store.db";
+    auto store = SqliteStore::Open(file);
+    double now = 0.0;
+    store->SetClockForTesting([&now] { return now; });
+    store->DeleteAll();
+    store->SetString("resetString", "v1124234");
+    store->Flush();
+
+    // Then the folder arrives with the player's real save in it.
+    fs::remove(dir / "blocker");
+    {
+        auto real = SqliteStore::Open(file);
+        real->SetInt("coins", 5000);
+    }
+    now = 2.0;
+    store->Flush();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "appeared while the game was running"));
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(file)->GetInt("coins"), 5000);
+}
+
 TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
     {
         auto store = SqliteStore::Open(File());

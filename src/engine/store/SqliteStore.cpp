@@ -231,6 +231,7 @@ struct SqliteStore::Impl {
     std::size_t PendingCount() const { return pending.size() + (eraseAllPending ? 1 : 0); }
     WriteResult WritePending();
 
+    bool HoldsRows();
     // One attempt at writing what is pending; `force` ignores the retry delay.
     void Attempt(bool force);
     void Failed(const std::string& failure);
@@ -486,6 +487,12 @@ void SqliteStore::Impl::StartFreshFile(const std::string& reason) {
     Succeeded();
 }
 
+bool SqliteStore::Impl::HoldsRows() {
+    SqliteStatement count;
+    if (count.Prepare(db, "SELECT EXISTS (SELECT 1 FROM prefs)") != SQLITE_OK) return true;
+    return count.Step() != SQLITE_ROW || count.ColumnInt(0) != 0;
+}
+
 void SqliteStore::Impl::Attempt(bool force) {
     if (!persistent) {
         if (!mayReconnect) {
@@ -509,6 +516,20 @@ void SqliteStore::Impl::Attempt(bool force) {
             Failed(connected.reason);
             return;
         }
+        // This session started empty because there was no file. One that has appeared since
+        // (a folder mounted late) holds a save this session never read: it is left alone.
+        if (!loadedAll && HoldsRows()) {
+            Disconnect();
+            mayReconnect = false;
+            problem = file.string() + " appeared while the game was running";
+            Log::Error("[Store] " + file.string() +
+                       " appeared while the game was running and holds records this session never read; left it "
+                       "untouched, and this session keeps its changes in memory only");
+            pending.clear();
+            eraseAllPending = false;
+            return;
+        }
+        loadedAll = true;
     } else if (!force && failedFlushes > 0 && clock() < nextAttempt) {
         return;
     }
