@@ -31,7 +31,7 @@ TEST_F(StoryTest, TheWhiteBeltExamFromTheFirstSpeechToTheSavedBelt) {
     EXPECT_FALSE(SavedMissions()["beltExamReady"].get<bool>());
     EXPECT_FALSE(Scene().inputStarted);
     ASSERT_NE(Story().miniboss, nullptr);
-    const Npc& boss = *Story().miniboss;
+    const Npc& boss = *Story().miniboss.Get();
     EXPECT_EQ(Story().levelSteps.size() + 1, 18u);
     EXPECT_EQ(SpeechCount(Story()), 4);
     EXPECT_EQ(Korvan::MenuManager::instance->bossNameText->text, "Paperboy");
@@ -140,7 +140,7 @@ TEST_F(StoryTest, TheBlackBeltExamHasThreeSpeechesAndItsPassIsTheCountedHits) {
 TEST_F(StoryTest, WithNoChampionSavedTheTopBeltOpponentIsThePlayersOwnCopy) {
     BootExam(20, R"("currentWeaponString":"axe1","currentHatString":"viking")");
     Scene().StartGame();
-    const Npc& boss = *Story().miniboss;
+    const Npc& boss = *Story().miniboss.Get();
     EXPECT_EQ(Korvan::MenuManager::instance->bossNameText->text, "Your Ego");
     ASSERT_TRUE(TapThroughIntro());
     EXPECT_EQ(boss.currentWeapon->id, Korvan::ItemManager::instance->currentWeapon->id);
@@ -163,7 +163,7 @@ TEST_P(ChampionTest, TheChampionsCopyWearsItsItemsOrTheBareOnesAndTakesItsResult
     const ChampionCase& c = GetParam();
     BootExam(20, std::string(R"("nightSentinelData":["someone-else","Kira",")") + c.weapon + R"(",")" + c.hat + R"(","120"])");
     Scene().StartGame();
-    const Npc& boss = *Story().miniboss;
+    const Npc& boss = *Story().miniboss.Get();
     EXPECT_EQ(Korvan::MenuManager::instance->bossNameText->text, "Kira, the Night Sentinel");
     ASSERT_TRUE(TapThroughIntro());
     EXPECT_EQ(boss.currentWeapon->id, c.wornWeapon);
@@ -239,7 +239,7 @@ TEST_F(StoryTest, QuittingWithTheWonBeltStillOnScreenGivesTheExamBackInsteadOfLo
     ASSERT_TRUE(h->AdvanceUntil(
         [&] {
             if (Korvan::ItemManager::instance->GotItemOpen()) return true;
-            const Npc* boss = Story().miniboss;
+            const Npc* boss = Story().miniboss.Get();
             if (Scene().gameStarted && boss->markedForKill && Fighter().currentState == CharacterManager::State::Idle)
                 boss->side > 0 ? h->TapRight() : h->TapLeft();
             return false;

@@ -48,7 +48,7 @@ protected:
                     Korvan::ItemManager::instance->CloseGotItem();
                     return false;
                 }
-                const Npc* boss = Story().miniboss;
+                const Npc* boss = Story().miniboss.Get();
                 if (boss && Scene().gameStarted && Story().introCompleted && boss->markedForKill &&
                     Fighter().currentState == CharacterManager::State::Idle) {
                     if (boss->side > 0) h->TapRight();

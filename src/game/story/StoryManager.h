@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Vector3.h"
 #include "game/story/LevelStep.h"
@@ -24,14 +25,17 @@ public:
     // A saved level beyond this is taken as damaged and read as this much (no fight lands so many).
     static constexpr int MaxLevel = 100000;
 
+    // The belt level (saved as storyLevel); changed here, and by the story's tests.
     int level = 0;
     std::deque<std::unique_ptr<LevelStep>> levelSteps;
     // The step being played; the step that ran last stays here until the level ends.
     std::unique_ptr<LevelStep> currentStep;
-    bool introCompleted = false;
-    bool levelCompleted = false;
-    Npc* miniboss = nullptr;
-    int hitsTaken = 0;
+    bool introCompleted = false; // set by the level's steps and by StartLevel
+    bool levelCompleted = false; // set by LevelCompleted, cleared by StartLevel
+    // The exam's opponent, set by its level step; empty outside an exam (pooled enemies outlive
+    // a level, so a plain pointer could outlast its enemy).
+    engine::ComponentRef<Npc> miniboss;
+    int hitsTaken = 0; // hits the exam's opponent took this level; counted by the opponent
     // A level was started and neither passed nor failed yet.
     bool LevelRunning() const { return levelRunning; }
 
