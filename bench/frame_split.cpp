@@ -53,7 +53,7 @@ double Play(const Options& options, bool profiled, engine::StepProfile* profile,
     if (profile) *profile = h.GetEngine().Profile();
     if (printResults) {
         std::printf("results:");
-        for (const auto& [key, value] : Korvan::GameSummary())
+        for (const auto& [key, value] : Korvan::GameSummary(h.Store()))
             if (key != "state_hash") std::printf(" %s=%s", key.c_str(), value.c_str());
         std::printf("\n");
     }

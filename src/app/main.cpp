@@ -40,10 +40,10 @@ namespace {
 constexpr int ReplayErrorStatus = 4;
 constexpr int DataFolderInUseStatus = 5;
 
-void PrintSummary(const engine::RunSummary& run) {
+void PrintSummary(const engine::RunSummary& run, const engine::KeyValueStore& store) {
     std::printf("frames=%lld simulated_s=%.1f wall_s=%.3f fps=%.0f", run.frames, run.simulatedSeconds, run.wallSeconds,
                 run.FramesPerSecond());
-    for (const auto& [key, value] : Korvan::GameSummary()) std::printf(" %s=%s", key.c_str(), value.c_str());
+    for (const auto& [key, value] : Korvan::GameSummary(store)) std::printf(" %s=%s", key.c_str(), value.c_str());
     std::printf("\n");
 }
 
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         } else if (options.headless) {
             double seconds = options.seconds;
             if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
-            PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds));
+            PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds), engine.Store());
         } else {
             auto window = engine::Window::Open(AppTitle, 1280, 720);
             if (!window) {

@@ -57,7 +57,7 @@ protected:
         }
         h.Boot();
         play(h);
-        const std::string hash = Korvan::StateHash();
+        const std::string hash = Korvan::StateHash(h.Store());
         engine::Input::SetTap(nullptr);
         if (recorder) recorder->Finish();
         return hash;
@@ -77,7 +77,7 @@ protected:
         engine::Input::SetTap(replay.get());
         h.Boot();
         h.Step(replay->EndFrame());
-        const std::string hash = Korvan::StateHash();
+        const std::string hash = Korvan::StateHash(h.Store());
         engine::Input::SetTap(nullptr);
         return hash;
     }

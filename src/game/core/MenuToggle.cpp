@@ -11,9 +11,10 @@
 
 namespace Korvan {
 
-bool MenuToggle::ReadStored(const std::string& key, bool defaultState) {
-    if (!engine::Engine::HasCurrent()) return defaultState;
-    const engine::KeyValueStore& store = engine::Engine::Current().Store();
+bool MenuToggle::ReadStored(const std::string& key, bool defaultState) const {
+    engine::Engine* engine = GetScene().GetEngine();
+    if (!engine) return defaultState;
+    const engine::KeyValueStore& store = engine->Store();
     const int fallback = defaultState ? 1 : 0;
     const int value = store.GetInt(key, fallback);
     if (value != 0 && value != 1) {
@@ -55,7 +56,7 @@ void MenuToggle::Update() {
 void MenuToggle::OnToggle() {
     isOn = !isOn;
     if (parentToggle) parentToggle->isOn = isOn;
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().Store().SetInt(storageKey, isOn ? 1 : 0);
+    if (engine::Engine* engine = GetScene().GetEngine()) engine->Store().SetInt(storageKey, isOn ? 1 : 0);
 }
 
 } // namespace Korvan

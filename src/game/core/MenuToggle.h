@@ -33,7 +33,7 @@ public:
     void Load();
 
     // The stored state: 1 is on, 0 off; a missing key or any other value reads as the default.
-    static bool ReadStored(const std::string& key, bool defaultState);
+    bool ReadStored(const std::string& key, bool defaultState) const;
 
 protected:
     void Start() override;

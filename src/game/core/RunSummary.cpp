@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/runtime/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/NpcManager.h"
 #include "game/core/SceneManager.h"
@@ -16,7 +15,7 @@
 
 namespace Korvan {
 
-std::string StateHash() {
+std::string StateHash(const engine::KeyValueStore& store) {
     // FNV-1a over a canonical text of every stored value and the run's figures: two runs with
     // the same hash saved the same records and ended with the same score, kills and coins.
     std::uint64_t hash = 1469598103934665603ull;
@@ -28,20 +27,17 @@ std::string StateHash() {
         hash ^= 0xFF; // a separator no text contains
         hash *= 1099511628211ull;
     };
-    if (engine::Engine::HasCurrent()) {
-        const engine::KeyValueStore& store = engine::Engine::Current().Store();
-        for (const std::string& key : store.Keys()) {
-            mix(key);
-            // A key holds one kind; only a read of that kind ignores the default.
-            if (store.GetInt(key, 0) == store.GetInt(key, 1)) {
-                mix("i" + std::to_string(store.GetInt(key, 0)));
-            } else if (store.GetFloat(key, 0.0f) == store.GetFloat(key, 1.0f)) {
-                char buffer[32];
-                std::snprintf(buffer, sizeof buffer, "f%.9g", static_cast<double>(store.GetFloat(key, 0.0f)));
-                mix(buffer);
-            } else {
-                mix("s" + store.GetString(key));
-            }
+    for (const std::string& key : store.Keys()) {
+        mix(key);
+        // A key holds one kind; only a read of that kind ignores the default.
+        if (store.GetInt(key, 0) == store.GetInt(key, 1)) {
+            mix("i" + std::to_string(store.GetInt(key, 0)));
+        } else if (store.GetFloat(key, 0.0f) == store.GetFloat(key, 1.0f)) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "f%.9g", static_cast<double>(store.GetFloat(key, 0.0f)));
+            mix(buffer);
+        } else {
+            mix("s" + store.GetString(key));
         }
     }
     long long kills = RunTally::kills;
@@ -60,7 +56,7 @@ std::string StateHash() {
     return text;
 }
 
-std::map<std::string, std::string> GameSummary() {
+std::map<std::string, std::string> GameSummary(const engine::KeyValueStore& store) {
     // The run still going counts with what it has so far.
     long long kills = RunTally::kills;
     int best = RunTally::bestScore;
@@ -78,7 +74,7 @@ std::map<std::string, std::string> GameSummary() {
                                                {"revives", std::to_string(RunTally::revives)},
                                                {"coins_from_adverts", std::to_string(RunTally::coinsFromAdverts)}};
     if (const StoryManager* story = StoryManager::instance) summary["belt_level"] = std::to_string(story->level);
-    summary["state_hash"] = StateHash();
+    summary["state_hash"] = StateHash(store);
     if (const NpcManager* npcs = NpcManager::instance) {
         summary["pool_total"] = std::to_string(npcs->PoolTotal());
         summary["pool_lost"] = std::to_string(npcs->LostCount());

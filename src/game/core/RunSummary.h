@@ -3,13 +3,17 @@
 #include <map>
 #include <string>
 
+namespace engine {
+class KeyValueStore;
+} // namespace engine
+
 namespace Korvan {
 
-// Extra key=value figures for the headless summary line; a run still going counts with what it
-// has so far.
-std::map<std::string, std::string> GameSummary();
-// A hash (16 hex digits) of every stored value and the run's score, kills and coins, for telling
-// whether two runs (a recording and its replay) ended the same.
-std::string StateHash();
+// Extra key=value figures for the headless summary line (state_hash over the given store); a run
+// still going counts with what it has so far.
+std::map<std::string, std::string> GameSummary(const engine::KeyValueStore& store);
+// A hash (16 hex digits) of every value in the store and the run's score, kills and coins, for
+// telling whether two runs (a recording and its replay) ended the same.
+std::string StateHash(const engine::KeyValueStore& store);
 
 } // namespace Korvan

@@ -46,8 +46,9 @@ void ProgressCheckpoint::SaveProgress(bool flush) {
     }
     // Other fields are their owners' to save; only moved figures make a checkpoint write.
     if (changed) save->SavePlayerData();
-    if (flush && engine::Engine::HasCurrent()) {
-        engine::KeyValueStore& store = engine::Engine::Current().Store();
+    engine::Engine* engine = GetScene().GetEngine();
+    if (flush && engine) {
+        engine::KeyValueStore& store = engine->Store();
         if (store.HasPendingChanges()) store.Flush();
     }
 }

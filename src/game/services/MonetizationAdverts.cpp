@@ -34,7 +34,8 @@ void Info(const std::string& line) { engine::Log::Info("[MonetizationManager] " 
 } // namespace
 
 engine::AdvertService* MonetizationManager::Adverts() const {
-    return engine::Engine::HasCurrent() ? &engine::Engine::Current().Adverts() : nullptr;
+    engine::Engine* engine = GetScene().GetEngine();
+    return engine ? &engine->Adverts() : nullptr;
 }
 
 // --- start-up ---------------------------------------------------------------------------------
@@ -268,7 +269,7 @@ void MonetizationManager::EndReviveWithoutReward() {
 void MonetizationManager::PauseAudioForAd(bool pause) {
     if (pause == audioPausedForAd) return;
     audioPausedForAd = pause;
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().Audio().PauseAll(pause);
+    if (engine::Engine* engine = GetScene().GetEngine()) engine->Audio().PauseAll(pause);
 }
 
 // --- showing ----------------------------------------------------------------------------------
