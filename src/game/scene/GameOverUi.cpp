@@ -26,8 +26,8 @@ using engine::UiPlace;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
 
-const Color Gold = Color::FromBytes(255, 200, 64);
-const Color DeepGold = Color::FromBytes(196, 120, 24);
+using SceneArt::DeepGold;
+using SceneArt::Gold;
 const Color AdvertGreen = Color::FromBytes(70, 200, 110);
 const Color DeepGreen = Color::FromBytes(28, 128, 70);
 const Color PanelBack = Color(0.0f, 0.0f, 0.0f, 0.5f);

@@ -22,6 +22,9 @@ inline constexpr engine::Color SkyTop = engine::Color::FromBytes(9, 12, 32);
 inline constexpr engine::Color Ink = engine::Color::FromBytes(18, 16, 24);
 inline constexpr engine::Color Accent = engine::Color::FromBytes(230, 64, 52);
 inline constexpr engine::Color Paper = engine::Color::FromBytes(246, 238, 222);
+// The gold of the score, coin and game-over texts, and its darker edge.
+inline constexpr engine::Color Gold = engine::Color::FromBytes(255, 200, 64);
+inline constexpr engine::Color DeepGold = engine::Color::FromBytes(196, 120, 24);
 
 std::shared_ptr<const engine::Sprite> StarSprite();
 std::shared_ptr<const engine::Sprite> TapRippleSprite();

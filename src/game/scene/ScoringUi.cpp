@@ -59,8 +59,8 @@ using engine::UiPlace;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
 
-const Color Gold = Color::FromBytes(255, 200, 64);
-const Color DeepGold = Color::FromBytes(196, 120, 24);
+using SceneArt::DeepGold;
+using SceneArt::Gold;
 const Color PaperPill = Color::FromBytes(246, 238, 222, 232);
 const Color NightPill = Color(0.0f, 0.0f, 0.0f, 0.55f);
 
