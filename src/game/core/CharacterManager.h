@@ -30,7 +30,7 @@ class CharacterManager : public engine::Singleton<CharacterManager> {
 public:
     enum class State : std::int32_t { Deactive = 0, Idle = 1, Running = 2, Recovering = 3, Falling = 4 };
 
-    
+    // Seconds, but comboSize (strikes in a combo).
     static constexpr double zoomDuration = 1.0;
     static constexpr float runTime = 0.1f;
     static constexpr float comboDuration = 3.0f;
@@ -40,23 +40,27 @@ public:
     static constexpr float StandingY = 1.268555f;
     static constexpr float StandingZ = -1.22f;
 
+    // The fighter's own state, changed here unless a comment says otherwise; times are seconds of
+    // CurrentTimeExact, positions world units.
     State currentState = State::Deactive;
-    float baseRange = 3.0f;
-    int side = 1;
-    int comboIndex = 0;
+    float baseRange = 3.0f; // strike distance without the weapon's reach
+    int side = 1;           // facing: -1 left, 1 right; the item menu turns him right
+    int comboIndex = 0;     // the strike of the combo, 0 to 3
+    // Strikes waiting, by side; filled by the taps (OnAttackPressed), the demo fight, the
+    // tutorial and the bot.
     SideQueue inputQueue;
-    engine::ComponentRef<Npc> markedNpc;
+    engine::ComponentRef<Npc> markedNpc; // the enemy this strike is for
     bool willHit = false;
     double runStartTime = 0.0;
     engine::Vector2 runStartPlayerPos;
     engine::Vector2 runTargetPos;
     double recoveryStartTime = 0.0;
-    bool isZooming = false;
+    bool isZooming = false; // a finishing strike's slow motion is on
     // This fall is already counted as a death.
     bool deathCounted = false;
     double lastZoomTime = 0.0;
 
-    // Scene references.
+    // Scene references (set by the scene builder).
     engine::SkeletonAnimation* skeletonAnimation = nullptr;
     engine::SkeletonRagdoll* ragdoll = nullptr;
     NpcManager* npcManager = nullptr;

@@ -43,15 +43,16 @@ public:
     static constexpr const char* BloodToggleKey = "bloodOn";
     static constexpr const char* WeatherToggleKey = "weatherOn";
 
-    bool isOpen = false;
-    bool isPaused = false;
-    bool isCounting = false;
+    // The menus' state, set here unless a comment says otherwise.
+    bool isOpen = false;     // the menu is open
+    bool isPaused = false;   // the game is paused (time scale 0)
+    bool isCounting = false; // the resume countdown runs
     float pauseEndTime = 0.0f; // unscaled time the resume countdown started
-    int currentPanelIndex = 0;
-    std::vector<MenuItemPanel*> panels;
-    float bossHpBarPercentage = 0.0f;
-    bool ressedOnce = false; // cleared by SceneManager::StartGame
-    bool resTimerActive = false;
+    int currentPanelIndex = 0; // the menu's tab
+    std::vector<MenuItemPanel*> panels; // the tabs (scene references)
+    float bossHpBarPercentage = 0.0f; // 0 to 1; set by the exam's opponent as it takes hits
+    bool ressedOnce = false; // this run was revived already; cleared by SceneManager::StartGame
+    bool resTimerActive = false; // the revive offer counts down
     float resCooldownStartTime = 0.0f; // unscaled time the revive offer opened
 
     // Scene references.

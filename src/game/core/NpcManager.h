@@ -21,26 +21,33 @@ class MenuToggle;
 class NpcManager : public engine::Singleton<NpcManager> {
 public:
     static constexpr int poolSize = 80;
-    static constexpr float baseSpawnDistance = 10.0f;
-    static constexpr float minSpeed = 3.0f;
+    static constexpr float baseSpawnDistance = 10.0f; // world units from the camera's x
+    static constexpr float minSpeed = 3.0f;           // world units a second
     static constexpr float maxSpeed = 6.0f;
-    static constexpr float MarkReleaseDistance = 7.0f;
+    static constexpr float MarkReleaseDistance = 7.0f; // world units
     static constexpr int MaxAlive = 10;       // no spawn with this many alive
     static constexpr int CrowdedSide = 6;     // a side this full gets no new enemy
     static constexpr int ExcessSide = 7;      // a side this full loses its farthest at a hit
 
+    // The waiting enemies and the live ones by side, nearest first; changed here only (spawning,
+    // killing, returning to the pool).
     NpcList npcPool;
     NpcList leftNpcs;
     NpcList rightNpcs;
+    // Scene references (set by the scene builder).
     const engine::Template* npcPrefab = nullptr;
     engine::SceneObject* poolTransform = nullptr;
     engine::SceneObject* activeTransform = nullptr;
     engine::SceneObject* uiTransform = nullptr;
     MenuToggle* bloodToggler = nullptr;
-    bool paused = false;
-    int killCount = 0;
-    int lieutenantKillCount = 0;
+    bool paused = false;         // PauseAll / ContinueAll: the enemies stand still
+    int killCount = 0;           // enemies killed this run; counted by the enemies, cleared at the run's start
+    int lieutenantKillCount = 0; // lieutenants killed this level; counted by them, cleared by the story
+    // When the run's difficulty clock started (seconds of CurrentTimeExact); set at the run's
+    // start, and moved on by the tutorial.
     double gameStartTime = 0.0;
+    // Spawning's own state, set here only: the difficulty tier (from the run's time), and from
+    // tier 81 the spawns counted towards a break (progress of targetProgress) and the break itself.
     int diffTier = 0;
     int progress = 0;
     int targetProgress = 30;

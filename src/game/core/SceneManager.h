@@ -30,20 +30,24 @@ class SceneManager : public engine::Singleton<SceneManager> {
 public:
     enum class State : std::int32_t { waiting = 0, justStarted = 1, trainArrived = 2, gameStarted = 3, gameOver = 4 };
 
-    
+    // Camera depths (world z of the camera rig): the menus, and the close-up of a finishing move.
     static constexpr float MenuCameraZ = -9.0f;
     static constexpr float FatalityCameraZ = -6.0f;
 
+    // The state and the flags below are set here (ChangeState, StartGame, GameOver, Reset,
+    // OnRevive) and read everywhere, unless a comment names another owner.
     State currentState = State::waiting;
-    bool gameStarted = false;
-    bool inputStarted = false;
-    bool isEndless = false;
-    bool isBeltExamReady = false;
-    bool gettingItem = false;
-    bool firstStart = true;
+    bool gameStarted = false;   // a run is being played (not the menus or the game over)
+    bool inputStarted = false;  // the player's taps strike (half a second into an endless run)
+    bool isEndless = false;     // the run is an endless run, not a belt exam
+    bool isBeltExamReady = false; // the next run is the belt exam; read from the mission record at start
+    bool gettingItem = false;   // a gift is being received; set and cleared by the gift panel
+    bool firstStart = true;     // the very first launch; cleared by the audio manager after its first cue
+    // Where the camera rig's z eases to (world units); the story, the enemies' finishing move and
+    // the item menu set it too.
     float targetCameraZ = MenuCameraZ;
 
-    // Scene references.
+    // Scene references (set by the scene builder).
     engine::Animator* headingAnim = nullptr;
     engine::Animator* fadeAnim = nullptr;
     engine::Animator* menu = nullptr;

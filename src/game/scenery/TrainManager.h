@@ -16,11 +16,13 @@ namespace Korvan {
 
 class TrainManager : public engine::Singleton<TrainManager> {
 public:
+    // World units between wagon slots, and half that.
     static constexpr float Spacing = 3.3f;
     static constexpr float HalfSpacing = 1.65f;
     // How far a wagon's offset point may be from the camera before it moves to the other end.
     static constexpr float RecycleDistance = 11.55f;
 
+    // Scene references (set by the scene builder).
     engine::SceneObject* trainHead = nullptr;        // the locomotive; not moved by the chain
     std::vector<engine::SceneObject*> trainVagonObjects; // six in the scene
     engine::SceneObject* centerVagonObject = nullptr;
@@ -30,6 +32,7 @@ public:
     // Every record built at creation: the centre first, then one per wagon object. The light
     // reaches the lamps through these, also after a wagon has been recycled.
     std::vector<Vagon*> vagons;
+    // The chain's ends and its centre; moved here only, as wagons are recycled.
     Vagon* leftMostVagon = nullptr;
     Vagon* rightMostVagon = nullptr;
     Vagon* centerVagon = nullptr;

@@ -26,22 +26,24 @@ public:
     static constexpr int Rain = 2;
     static constexpr int Snow = 3;
 
+    // Fog densities (the scene lighting's fogDensity).
     static constexpr float ClearFogDensity = 0.05f;
     static constexpr float HeavyFogDensity = 0.1f;
 
+    // Scene references (set by the scene builder) and the weather's state (set here).
     engine::LightningBolt* lightning = nullptr;
-    int activeWeather = Clear;
+    int activeWeather = Clear; // one of the four above
     engine::ParticleSystem* rainSystem = nullptr;
     engine::ParticleSystem* dropSystem = nullptr;
     engine::ParticleSystem* emberSystem = nullptr;
     engine::ParticleSystem* snowSystem = nullptr;
-    double nextWeatherChangeTime = 0.0;
-    double nextLightningTime = 0.0;
+    double nextWeatherChangeTime = 0.0; // seconds of CurrentTimeExact
+    double nextLightningTime = 0.0;     // seconds of CurrentTimeExact
     engine::SceneObject* lightningSource = nullptr;
     engine::SceneObject* lightningDest = nullptr;
-    engine::Vector3 sourcePos{};
+    engine::Vector3 sourcePos{}; // the bolt's ends, world units, taken at start
     engine::Vector3 destPos{};
-    std::vector<int> weatherList;
+    std::vector<int> weatherList; // the weathers drawn from, in turn
     MenuToggle* weatherToggler = nullptr; // none: the effects show
     float startFogDensity = ClearFogDensity; // the scene's fog when it starts
 

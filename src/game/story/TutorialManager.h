@@ -23,8 +23,11 @@ public:
     // tutorialIndex of a player who has passed the tutorial (set once the first run ends).
     static constexpr int TutorialPassed = 5;
 
+    // Scene references (set by the scene builder), and the tutorial showing (set here).
     std::array<Tutorial*, TutorialCount> tutorials{};
     Tutorial* activeTutorial = nullptr;
+    // The next tutorial to show, 0 to AllDone, then TutorialPassed; saved as the player's
+    // tutorialIndex. Set here, and to TutorialPassed by the scene manager when the first run ends.
     int tutorialIndex = 0;
     engine::Text* tapLeft = nullptr;
     engine::Text* tapRight = nullptr;
