@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libhiredis-dev redis-server
   fonts-dejavu-core fonts-wqy-microhei
+  xvfb
 )
 
 missing=()
