@@ -34,6 +34,7 @@ class Npc : public engine::Component {
 public:
     enum class State : std::int32_t { Deactive = 0, Running = 1, Hitting = 2, Waiting = 3, Triggered = 4, Falling = 5, Dead = 6 };
 
+    // World units, and seconds for BlockSlideTime.
     static constexpr float DefaultHitDistance = 0.4f;
     static constexpr float StrikingHitDistance = 1.0f;
     static constexpr float BlockSlideDistance = 1.8f;
@@ -42,17 +43,20 @@ public:
     static constexpr double BodyRestSeconds = 6.0;
     static constexpr double BodyFadeSeconds = 1.0;
 
+    // The enemy's state, changed here unless a comment says otherwise; distances are world units,
+    // times seconds of CurrentTimeExact.
     State currentState = State::Deactive;
-    int side = 1;
-    float speed = 3.0f;
-    float pausedSpeed = 3.0f;
-    float gap = 3.0f;
+    int side = 1;           // the side it comes from: -1 left, 1 right; set when spawned
+    float speed = 3.0f;     // world units a second; set by the spawner and the story's steps
+    float pausedSpeed = 3.0f; // the speed to go back to after PauseAll
+    float gap = 3.0f;       // distance kept to the enemy in front; set by the spawner
     float hitDistance = DefaultHitDistance;
+    // The sides the fighter must strike from, one a hit it takes; set when spawned, used up here.
     std::vector<int> hitSides;
     int totalHitSides = 0;
-    bool markedForKill = false;
-    bool isLieutenant = false;
-    bool isSpecial = false;
+    bool markedForKill = false; // in the fighter's reach: his next strike is for it (MarkForKill)
+    bool isLieutenant = false;  // three hits or more: a lieutenant (the exam's opponent among them)
+    bool isSpecial = false;     // worth SpecialKillPoints; set by the spawner
     float slideTarget = 0.0f;
     float slideSpeed = 0.0f;
     double waitEndTime = 0.0;
