@@ -14,6 +14,7 @@
 #include "game/core/ScreenFade.h"
 #include "game/scoring/ScoreTexts.h"
 #include "game/items/ItemManager.h"
+#include "game/core/MenuManager.h"
 
 namespace fighttest {
 namespace {
@@ -162,7 +163,42 @@ TEST_F(FightTest, ReviveDuringTheKillingStrikeContinuesTheRun) {
     EXPECT_EQ(Korvan::EndlessManager::instance->point, 700);
     h->Advance(2.0f);
     EXPECT_EQ(Scene().currentState, State::gameStarted); // the cut-off strike never ends the run
+    // Nor do its blows land on the revived fighter once the striker is blown away.
+    EXPECT_EQ(Fighter().currentState, CharacterManager::State::Idle);
 }
+
+struct MenuStrikeCase {
+    const char* name;
+    float playAfter; // seconds from the strike to the play tap
+};
+
+class MenuStrikeTest : public FightTest, public ::testing::WithParamInterface<MenuStrikeCase> {};
+
+// The demo fight behind the game-over menu can fell the fighter too; play tapped during that
+// strike, or after its game over but before the scene was put back, starts a whole run.
+TEST_P(MenuStrikeTest, PlayAfterTheDemoFelledTheFighterStartsARunThatGoesOn) {
+    StartQuietRun();
+    Scene().GameOver(true);
+    h->Step();
+    Npc* striker = Place(1, 0.3f);
+    ASSERT_NE(striker, nullptr);
+    striker->Hit();
+    h->Advance(0.1f);
+    EXPECT_FALSE(Korvan::MenuManager::instance->resTimerActive); // no revive offer outside a run
+    h->Advance(GetParam().playAfter - 0.1f);
+    Scene().StartGame();
+    h->Advance(1.5f);
+    EXPECT_EQ(Scene().currentState, State::gameStarted);
+    EXPECT_TRUE(Scene().gameStarted);
+    EXPECT_TRUE(Scene().inputStarted);
+    EXPECT_TRUE(Scene().RunInProgress());
+    EXPECT_NE(Fighter().currentState, CharacterManager::State::Falling);
+    EXPECT_FALSE(Npcs().paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayTaps, MenuStrikeTest,
+                         ::testing::Values(MenuStrikeCase{"DuringTheStrike", 0.5f}, MenuStrikeCase{"BeforeTheReset", 1.6f}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FightTest, ShineFadesTheOverlayLinearlyToBlackWithTheTargetAlphaAndHoldsIt) {
     BootReturning();

@@ -215,7 +215,8 @@ void MenuManager::OnApplicationFocus(bool focused) {
 
 void MenuManager::OnFatalityStart() {
     const SceneManager* scene = SceneManager::instance;
-    if (!scene || !scene->isEndless || ressedOnce) return;
+    // Only a run's killing strike: the menus' demo fight can fell the fighter too.
+    if (!scene || scene->currentState != SceneManager::State::gameStarted || !scene->isEndless || ressedOnce) return;
     const MonetizationManager* adverts = MonetizationManager::instance;
     if (!adverts || adverts->adsDisabled || !adverts->IsRewardedAdReady()) return;
     resCooldownStartTime = Now();

@@ -429,6 +429,9 @@ void Npc::CompleteHit() {
 void Npc::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey& event) {
     static const engine::EventId Speed = engine::EventId::Of("Speed");
     static const engine::EventId Fatality = engine::EventId::Of("Fatality");
+    // A killed striker's ragdoll still plays its killing strike to the end: none of it may land
+    // (a revived fighter would be knocked down again, the fighter on the game-over screen too).
+    if (currentState == State::Falling) return;
     CharacterManager* fighter = CharacterManager::instance;
     if (event.id == Speed) {
         if (event.floatValue != 1.0f) return;
@@ -441,11 +444,9 @@ void Npc::OnSkeletonEvent(engine::TrackEntry& /*entry*/, const engine::EventKey&
         if (event.intValue == 1) {
             if (MenuManager::instance) MenuManager::instance->OnFatalityStart();
         } else if (event.intValue == 0) {
-            if (currentState == State::Falling) return;
             if (AudioManager::instance) AudioManager::instance->EndFatalitySound();
             if (fighter) fighter->GotHit(playerImpactVector, false);
         } else if (event.intValue == 2) {
-            if (currentState == State::Falling) return;
             if (SceneManager::instance) {
                 const bool beltExam = !SceneManager::instance->isEndless;
                 SceneManager::instance->GameOver(false);

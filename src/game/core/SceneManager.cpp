@@ -145,6 +145,15 @@ void SceneManager::SaveAmbientTime() {
 
 void SceneManager::StartGame() {
     if (gettingItem || ItemManager::ScreensOpen() || gameStarted) return;
+    // The demo fight behind the menu felled the fighter: its game over has not put the scene
+    // back yet (or never will, if the striker was blown away first). That happens now, or the
+    // run would start with the fighter down and the enemies frozen, and the late reset would
+    // end it half way.
+    const bool fighterDown = CharacterManager::instance && CharacterManager::instance->currentState == CharacterManager::State::Falling;
+    if (IsInvoking(&SceneManager::Reset) || fighterDown) {
+        CancelInvoke(&SceneManager::Reset);
+        Reset();
+    }
     if (MenuManager::instance) MenuManager::instance->ressedOnce = false;
     MoveGroundToPlayer();
     RecentreFade();
