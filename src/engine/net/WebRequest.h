@@ -3,7 +3,7 @@
 //
 //   Routine Fetch() {
 //       auto request = WebRequest::Get(url);
-//       co_await request->Send();                 // the engine's client
+//       co_await request->Send(GetEngine().Net()); // a component: its scene's engine
 //       if (request->Succeeded()) Use(request->Text());
 //   }
 //
@@ -37,9 +37,10 @@ public:
     // Limits for this request; unset, the client's defaults apply when it is sent.
     void SetLimits(const WebClient::Limits& value);
 
-    // Starts the transfer on the engine's client (or the given one) and returns what a routine
-    // awaits: it resumes once the request is done. A request that cannot start is done at once
-    // with ConnectionError. Sending twice does nothing the second time.
+    // Starts the transfer on the given client (without one, the current engine's, for code that
+    // has no scene) and returns what a routine awaits: it resumes once the request is done. A
+    // request that cannot start is done at once with ConnectionError. Sending twice does nothing
+    // the second time.
     WaitUntil Send();
     WaitUntil Send(WebClient& client);
 

@@ -147,7 +147,7 @@ void LeaderboardsManager::GetNightSentinelData() {
 
 engine::Routine LeaderboardsManager::GetNightSentinelDataRequest() {
     auto request = WebRequest::Get(ChampionUrl());
-    co_await request->Send();
+    co_await request->Send(GetEngine().Net());
     if (!request->Succeeded()) {
         Log::Warning("[Leaderboards] the champion request failed (" + Failure(*request) + ")");
         isOpen = false;
@@ -205,7 +205,7 @@ void LeaderboardsManager::StoreChampion(const wire::NightSentinelData& record) {
 engine::Routine LeaderboardsManager::GetLeaderboardData(std::string id, std::optional<std::string> name) {
     SetLoading(true);
     auto request = WebRequest::Get(PageUrl(id, name));
-    co_await request->Send();
+    co_await request->Send(GetEngine().Net());
     SetLoading(false);
     if (!request->Succeeded()) {
         Log::Warning("[Leaderboards] the page request failed (" + Failure(*request) + ")");
@@ -227,7 +227,7 @@ engine::Routine LeaderboardsManager::PostUpdatedData(int score, int coinCombo, i
                                                      std::optional<std::string> name) {
     {
         auto request = WebRequest::Get(PostUrl(score, coinCombo, belt));
-        co_await request->Send();
+        co_await request->Send(GetEngine().Net());
         if (!request->Succeeded()) {
             Log::Warning("[Leaderboards] the post failed (" + Failure(*request) + ")");
         } else {
@@ -263,7 +263,7 @@ void LeaderboardsManager::PostEclipseData() {
 
 engine::Routine LeaderboardsManager::PostEclipseDataRequest(std::string url) {
     auto request = WebRequest::Get(std::move(url));
-    co_await request->Send();
+    co_await request->Send(GetEngine().Net());
     if (!request->Succeeded()) Log::Warning("[Leaderboards] the top-belt post failed (" + Failure(*request) + ")");
 }
 
