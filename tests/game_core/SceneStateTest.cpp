@@ -196,6 +196,25 @@ TEST_P(MenuStrikeTest, PlayAfterTheDemoFelledTheFighterStartsARunThatGoesOn) {
     EXPECT_FALSE(Npcs().paused);
 }
 
+TEST_F(FightTest, ADemoKillingStrikeOnTheGameOverMenuPutsTheSceneBackWithoutCountingTheRunAgain) {
+    StartQuietRun();
+    Npcs().killCount = 3;
+    Scene().GameOver(true);
+    h->Step();
+    const int killed = Korvan::StatManager::Read(Korvan::StatManager::EnemiesKilled);
+    const int gameOvers = Korvan::MonetizationManager::instance->gameOverCount;
+    Npc* striker = Place(1, 0.3f);
+    ASSERT_NE(striker, nullptr);
+    striker->Hit();
+    ASSERT_EQ(Fighter().currentState, CharacterManager::State::Falling);
+    h->Advance(3.0f); // the strike, its game over and the reset a second later
+    EXPECT_EQ(Scene().currentState, State::gameOver);
+    EXPECT_EQ(Fighter().currentState, CharacterManager::State::Idle);
+    EXPECT_FALSE(Npcs().paused); // the demo goes on
+    EXPECT_EQ(Korvan::StatManager::Read(Korvan::StatManager::EnemiesKilled), killed);
+    EXPECT_EQ(Korvan::MonetizationManager::instance->gameOverCount, gameOvers);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayTaps, MenuStrikeTest,
                          ::testing::Values(MenuStrikeCase{"DuringTheStrike", 0.5f}, MenuStrikeCase{"BeforeTheReset", 1.6f}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -204,16 +204,19 @@ void SceneManager::Reset() {
     engine::Time::SetTimeScale(1.0f);
     AttachChaser({0, 0, 0});
 
+    // A run's end is counted once. The demo fight behind the menu can fell the fighter and
+    // bring another game over: counted again, it would add the last run's kills twice, count
+    // a run not played and offer coins for a run whose tally was already closed.
     if (runInProgress) {
         runInProgress = false;
         const int kills = NpcManager::instance ? NpcManager::instance->killCount : 0;
         const int points = isEndless && EndlessManager::instance ? EndlessManager::instance->point : 0;
         RunTally::OnRunEnded(kills, points);
+        if (NpcManager::instance) NpcManager::instance->OnGameOver();
+        if (isEndless && EndlessManager::instance) EndlessManager::instance->OnGameOver();
+        if (MonetizationManager::instance) MonetizationManager::instance->OnGameOver();
+        StatManager::Save();
     }
-    if (NpcManager::instance) NpcManager::instance->OnGameOver();
-    if (isEndless && EndlessManager::instance) EndlessManager::instance->OnGameOver();
-    if (MonetizationManager::instance) MonetizationManager::instance->OnGameOver();
-    StatManager::Save();
 
     SaveAmbientTime();
     gameStarted = false;
