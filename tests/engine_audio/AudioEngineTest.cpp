@@ -2,6 +2,9 @@
 // broken bank, and a device that goes away.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
@@ -141,3 +144,40 @@ TEST_F(AudioEngineTest, ALostDeviceHandsOverToTheSilentBackendWithOneLogLineAndT
 }
 
 } // namespace
+
+// A device that plays samples: notes which events arrive loaded when they are played.
+class SampleDevice : public engine::AudioBackend {
+public:
+    const char* Name() const override { return "samples"; }
+    bool WantsSamples() const override { return true; }
+    void Clear() override { frames.clear(); }
+    void Load(int event, const engine::EventDesc&, std::shared_ptr<const engine::RenderedSound> sound) override {
+        frames[event] = sound ? sound->frames : 0;
+    }
+    bool IsLoaded(int event) const override { return frames.count(event) > 0; }
+    void PlayOneShot(int event) override { playedLoaded.push_back(IsLoaded(event) && frames[event] > 0); }
+    int StartInstance(int event) override { return IsLoaded(event) ? started++ : -1; }
+    void SetLayerGains(int, std::span<const float>) override {}
+    void StopInstance(int) override {}
+    void SetPaused(bool) override {}
+
+    std::map<int, std::size_t> frames;
+    std::vector<bool> playedLoaded;
+    int started = 0;
+};
+
+TEST_F(AudioEngineTest, OnADeviceEveryEventRendersInTheBackgroundAndAOneShotWaitsOnlyForItsOwnSamples) {
+    auto device = std::make_unique<SampleDevice>();
+    SampleDevice& samples = *device;
+    engine::EventInstance bg = audio.CreateInstance("bg");
+    bg.Start();
+    audio.UseBackend(std::move(device));
+    // A cue in the very first frame still sounds: it waits for its render.
+    audio.PlayOneShot("tap");
+    ASSERT_EQ(samples.playedLoaded, std::vector<bool>{true});
+    audio.FinishLoading();
+    audio.Update();
+    EXPECT_EQ(samples.frames.size(), 2u);
+    EXPECT_EQ(samples.frames[audio.FindEvent("bg")], 44100u); // the one-second loop, whole
+    EXPECT_EQ(samples.started, 1);                           // the music started once it was ready
+}

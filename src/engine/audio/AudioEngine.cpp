@@ -117,6 +117,7 @@ void AudioEngine::PlayOneShot(std::string_view eventName) { PlayOneShot(FindEven
 
 void AudioEngine::PlayOneShot(int event) {
     if (event < 0 || pausedByGame || pausedByApplication) return;
+    AwaitOneShotRender(event);
     backend->PlayOneShot(event);
 }
 
@@ -181,9 +182,8 @@ SilentAudioBackend* AudioEngine::Recorder() { return dynamic_cast<SilentAudioBac
 void AudioEngine::LoadIntoBackend() {
     if (!bank) return;
     const bool wantsSamples = backend->WantsSamples();
-    // One-shots render side by side and are waited for (a cue may be asked for in the first
-    // frame); loops render on their own workers and start when they are done.
-    std::vector<PendingRender> now;
+    // Every event renders on a worker of its own, so opening the device does not hold up the
+    // first frame; a one-shot asked for before its samples are ready waits for that one render.
     for (std::size_t e = 0; e < bank->events.size(); ++e) {
         const EventDesc& event = bank->events[e];
         const int index = static_cast<int>(e);
@@ -193,15 +193,16 @@ void AudioEngine::LoadIntoBackend() {
             backend->Load(index, event, rendered[e]);
         } else if (std::none_of(pending.begin(), pending.end(), [&](const PendingRender& p) { return p.event == index; })) {
             std::shared_ptr<const SoundBank> source = bank;
-            auto work = std::async(std::launch::async, [source, e] { return Synthesize(*source, source->events[e]); });
-            (event.loop ? pending : now).push_back({index, std::move(work)});
+            pending.push_back({index, std::async(std::launch::async, [source, e] { return Synthesize(*source, source->events[e]); })});
         }
     }
-    for (PendingRender& render : now) {
-        const auto e = static_cast<std::size_t>(render.event);
-        rendered[e] = std::make_shared<const RenderedSound>(render.result.get());
-        backend->Load(render.event, bank->events[e], rendered[e]);
-    }
+}
+
+void AudioEngine::LoadRendered(int event, RenderedSound sound) {
+    if (!bank || static_cast<std::size_t>(event) >= rendered.size() || !backend->WantsSamples()) return;
+    // The backend keeps its own converted copy; holding the float samples too would double the
+    // music's memory. They render again if a later backend needs them.
+    backend->Load(event, bank->events[static_cast<std::size_t>(event)], std::make_shared<const RenderedSound>(std::move(sound)));
 }
 
 void AudioEngine::CollectRenders(bool wait) {
@@ -213,16 +214,25 @@ void AudioEngine::CollectRenders(bool wait) {
         RenderedSound sound = it->result.get();
         const int event = it->event;
         it = pending.erase(it);
-        if (!bank || static_cast<std::size_t>(event) >= rendered.size()) continue;
-        rendered[static_cast<std::size_t>(event)] = std::make_shared<const RenderedSound>(std::move(sound));
+        LoadRendered(event, std::move(sound));
         if (!backend->WantsSamples()) continue;
-        backend->Load(event, bank->events[static_cast<std::size_t>(event)], rendered[static_cast<std::size_t>(event)]);
         for (Instance& instance : instances)
             if (instance.event == event && instance.playing && instance.handle < 0) StartInBackend(instance);
     }
 }
 
+void AudioEngine::AwaitOneShotRender(int event) {
+    if (!bank || static_cast<std::size_t>(event) >= bank->events.size() || bank->events[static_cast<std::size_t>(event)].loop)
+        return;
+    auto it = std::find_if(pending.begin(), pending.end(), [event](const PendingRender& p) { return p.event == event; });
+    if (it == pending.end()) return;
+    RenderedSound sound = it->result.get();
+    pending.erase(it);
+    LoadRendered(event, std::move(sound));
+}
+
 void AudioEngine::StartInBackend(Instance& instance) {
+    AwaitOneShotRender(instance.event);
     if (!backend->IsLoaded(instance.event)) return; // started when its samples arrive
     instance.handle = backend->StartInstance(instance.event);
     instance.dirty = true;

@@ -11,8 +11,8 @@
 // OpenDevice moves to the SDL_mixer backend, and a device that fails or goes away puts the
 // silent backend back with one log line. Events keep playing across such swaps.
 //
-// Samples are rendered only for a backend that plays them: one-shots at once, loops on a worker
-// thread (a loop's instance starts as soon as its samples are ready).
+// Samples are rendered only for a backend that plays them, each event on a worker thread: a
+// loop's instance starts as soon as its samples are ready, a one-shot waits for its own render.
 #include <future>
 #include <memory>
 #include <optional>
@@ -125,6 +125,10 @@ private:
     void PushGains(Instance& instance);
     void ApplyPause();
     void CollectRenders(bool wait);
+    // Hands a finished render to the backend (which keeps its own copy of the samples).
+    void LoadRendered(int event, RenderedSound sound);
+    // A one-shot event still rendering: waits for it and loads it (loops start when ready instead).
+    void AwaitOneShotRender(int event);
     Instance* Find(int index);
 
     std::shared_ptr<const int> life = std::make_shared<const int>(0);

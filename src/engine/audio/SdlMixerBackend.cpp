@@ -137,7 +137,15 @@ void SdlMixerBackend::Load(int event, const EventDesc& /*description*/, std::sha
         loaded.oneShot = MakeChunk(loaded.layers[0]);
     } else {
         for (const RenderedLayer& layer : sound->layers) loaded.layers.push_back(Convert(layer.samples, sound->sampleRate));
-        loaded.oneShot = MakeChunk(Convert(sound->Mix({}), sound->sampleRate));
+        loaded.oneShot.reset();
+        loaded.defaultGains.clear();
+        if (sound->loop) {
+            // A loop plays through instances; its one-shot mix (the whole length again) is
+            // made only if it is ever played as a one-shot.
+            for (const RenderedLayer& layer : sound->layers) loaded.defaultGains.push_back(std::max(layer.GainAt({}), 0.0f));
+        } else {
+            loaded.oneShot = MakeChunk(Convert(sound->Mix({}), sound->sampleRate));
+        }
     }
     loaded.loaded = true;
 }
@@ -148,7 +156,19 @@ bool SdlMixerBackend::IsLoaded(int event) const {
 
 void SdlMixerBackend::PlayOneShot(int event) {
     if (!IsLoaded(event)) return;
-    const LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
+    LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
+    if (!loaded.oneShot && !loaded.defaultGains.empty()) {
+        std::size_t length = 0;
+        for (const auto& layer : loaded.layers) length = std::max(length, layer->size());
+        auto mixed = std::make_shared<Pcm>(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            float sum = 0.0f;
+            for (std::size_t l = 0; l < loaded.layers.size(); ++l)
+                if (i < loaded.layers[l]->size()) sum += static_cast<float>((*loaded.layers[l])[i]) * loaded.defaultGains[l];
+            (*mixed)[i] = static_cast<std::int16_t>(std::lround(std::clamp(sum, -32767.0f, 32767.0f)));
+        }
+        loaded.oneShot = MakeChunk(std::move(mixed));
+    }
     if (loaded.oneShot && loaded.oneShot->chunk) Mix_PlayChannel(-1, loaded.oneShot->chunk, 0);
 }
 

@@ -67,6 +67,7 @@ private:
         bool loaded = false;
         bool loop = false;
         std::unique_ptr<Chunk> oneShot;             // every layer mixed at its default gain
+        std::vector<float> defaultGains;            // a loop's, to mix `oneShot` when first played
         std::vector<std::shared_ptr<const Pcm>> layers; // for instances
     };
     struct Instance {
