@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
+#include "engine/core/WallClock.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/RunSummary.h"
@@ -21,6 +23,8 @@
 #include "testing/Harness.h"
 
 namespace {
+
+constexpr std::time_t CalendarStart = 1780000000; // as ronin-rush --clock-start 1780000000
 
 struct Options {
     double seconds = 600.0;
@@ -43,6 +47,8 @@ Options Parse(int argc, char** argv) {
 double Play(const Options& options, bool profiled, engine::StepProfile* profile, bool printResults) {
     Korvan::SetAutoPlay(true);
     Korvan::RunTally::Clear();
+    // A fixed calendar (the daily gifts and missions read it), so the results line repeats.
+    engine::WallClock::Pin(CalendarStart);
     rrtest::Harness h(options.seed);
     h.Boot();
     h.GetEngine().SetProfiling(profiled);
@@ -58,6 +64,7 @@ double Play(const Options& options, bool profiled, engine::StepProfile* profile,
         std::printf("\n");
     }
     Korvan::SetAutoPlay(false);
+    engine::WallClock::Unpin();
     return wall;
 }
 

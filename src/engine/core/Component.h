@@ -22,6 +22,7 @@ namespace engine {
 class SceneObject;
 class Scene;
 class Engine;
+class UiComponent;
 
 class Component {
 public:
@@ -43,6 +44,9 @@ public:
     bool HasStarted() const { return started; }
     // A token that lives exactly as long as this component (ComponentRef watches it).
     std::weak_ptr<const void> LifeToken() const;
+    // This component as a user-interface component, or nullptr: the canvas walk asks it of
+    // every component of every object, where a dynamic_cast would dominate the walk.
+    UiComponent* AsUi() const { return asUi; }
 
     // Calls one of this component's own methods after delay seconds of scaled time.
     template <class T>
@@ -87,6 +91,7 @@ protected:
 private:
     friend class Scene;
     friend class SceneObject;
+    friend class UiComponent;
 
     void AddInvoke(MethodKey key, float delay, float repeatRate, std::function<void()> call);
     void CancelInvokeKey(const MethodKey& key);
@@ -94,6 +99,7 @@ private:
     Scheduler& GetScheduler() const;
 
     SceneObject* owner = nullptr;
+    UiComponent* asUi = nullptr; // set by UiComponent's constructor
     bool enabledSelf = true;
     bool awoken = false;
     bool started = false;

@@ -91,6 +91,7 @@ Engine::Engine(Options engineOptions, KeyValueStore& keyValueStore, const Settin
     if (current) throw std::logic_error("only one Engine may exist at a time");
     current = this;
     scene.SetEngine(this);
+    ui->SetHoverWhileResting(!options.headless); // nothing shows a hover tint headless
     Time::Reset();
     Input::Reset();
     Random::InitState(options.seed);

@@ -11,7 +11,11 @@ template <class Visit>
 void WalkGroups(const SceneObject& object, Visit visit) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         bool stop = false;
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+        // By the type tag: asked for every selectable in every layout, up its whole chain.
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+            const UiComponent* ui = o->ComponentAt(i)->AsUi();
+            if (!ui || ui->IsDestroyed() || !(ui->KindFlags() & UiComponent::KindGroup)) continue;
+            const auto* group = static_cast<const CanvasGroup*>(ui);
             if (!group->Enabled()) continue;
             if (!visit(*group)) return;
             stop = stop || group->ignoreParentGroups;

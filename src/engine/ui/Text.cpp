@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -140,6 +142,10 @@ Vector2 Text::CaretTop(float& height) {
     }
     return topLeft + Vector2{layout.caret.x / ppu, -layout.caret.y / ppu};
 }
+
+void Text::OnEnable() { GetEngine().Ui().AddText(this); }
+
+void Text::OnDisable() { GetEngine().Ui().RemoveText(this); }
 
 void Text::ApplyFit(const UiNode& parent, RectTransform& rect) {
     if (!fitWidth && !fitHeight) return;

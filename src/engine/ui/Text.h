@@ -68,6 +68,13 @@ public:
     void Populate(UiMesh& mesh, const UiNode& node) override;
     // Layout step: resizes the rect when fitWidth or fitHeight is set.
     void ApplyFit(const UiNode& parent, RectTransform& rect);
+    bool Fitted() const { return fitWidth || fitHeight; }
+
+protected:
+    // Enabled texts are known to the UiSystem, which keeps fitted ones fitted in frames
+    // without a whole layout walk.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Cache {

@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-UiComponent::UiComponent(unsigned kindFlags) : kind(kindFlags) {}
+UiComponent::UiComponent(unsigned kindFlags) : kind(kindFlags) { asUi = this; }
 
 UiComponent::~UiComponent() = default;
 

@@ -41,7 +41,7 @@ Parts Classify(const SceneObject& object) {
     Parts parts;
     const std::size_t count = object.ComponentCount();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* ui = dynamic_cast<UiComponent*>(object.ComponentAt(i));
+        auto* ui = object.ComponentAt(i)->AsUi();
         if (!ui || ui->IsDestroyed()) continue;
         const unsigned kind = ui->KindFlags();
         if ((kind & UiComponent::KindRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(ui);
@@ -229,7 +229,7 @@ UiComponent* UiSystem::HandlerFor(SceneObject* from, unsigned event) {
     for (SceneObject* o = from; o; o = o->Parent()) {
         if (o->IsDestroyed()) return nullptr;
         for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
-            auto* ui = dynamic_cast<UiComponent*>(o->ComponentAt(i));
+            auto* ui = o->ComponentAt(i)->AsUi();
             if (ui && ui->IsActiveAndEnabled() && (ui->HandledEvents() & event)) return ui;
         }
     }
@@ -242,7 +242,7 @@ void UiSystem::Send(UiComponent* handler, unsigned event, const PointerEvent& e)
     // Collected first: a listener may add components or change the hierarchy.
     std::vector<UiComponent::Ref> targets;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        auto* ui = dynamic_cast<UiComponent*>(object.ComponentAt(i));
+        auto* ui = object.ComponentAt(i)->AsUi();
         if (ui && ui->IsActiveAndEnabled() && (ui->HandledEvents() & event)) targets.push_back(ui->MakeRef());
     }
     for (const UiComponent::Ref& ref : targets) {
@@ -269,7 +269,7 @@ std::vector<UiComponent::Ref> UiSystem::HoverChain(SceneObject* hit) const {
     constexpr unsigned hoverEvents = UiComponent::PointerEnterEvent | UiComponent::PointerExitEvent;
     for (SceneObject* o = hit; o; o = o->Parent())
         for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
-            auto* ui = dynamic_cast<UiComponent*>(o->ComponentAt(i));
+            auto* ui = o->ComponentAt(i)->AsUi();
             if (ui && ui->IsActiveAndEnabled() && (ui->HandledEvents() & hoverEvents)) chain.push_back(ui->MakeRef());
         }
     return chain;
@@ -369,11 +369,19 @@ void UiSystem::Release(Vector2 position) {
 
 void UiSystem::RouteInput() {
     if (canvases.empty()) return;
-    Layout();
     const bool down = Input::PointerDown();
     const bool up = Input::PointerUp();
     const bool held = Input::PointerHeld();
     const Vector2 position = Input::PointerPosition();
+    const bool resting = !down && !up && !held && Input::Touches().empty() && routedBefore && position == routedPosition;
+    routedBefore = true;
+    routedPosition = position;
+    if (resting && !hoverWhileResting) {
+        FitTexts(); // the game reads fitted sizes (a text box growing with its text)
+        ProcessTyping();
+        return;
+    }
+    Layout();
     Vector2 pressPosition = position;
     for (const Touch& touch : Input::Touches())
         if (touch.fingerId == 0) {
@@ -392,7 +400,44 @@ void UiSystem::RouteInput() {
         if (up) Release(position);
     }
     UpdateHover(position);
+    ProcessTyping();
+}
 
+void UiSystem::AddText(Text* text) {
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+}
+
+void UiSystem::RemoveText(Text* text) { texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end()); }
+
+void UiSystem::FitTexts() {
+    fitOrder.clear();
+    for (Text* text : texts) {
+        if (!text->Fitted() || text->IsDestroyed() || !text->Enabled()) continue;
+        // Reached by the walk: every object up to an enabled root canvas alive and active, the
+        // root among the enabled canvases, and the text not on the root's own object.
+        const SceneObject* object = &text->Object();
+        const Canvas* root = nullptr;
+        int depth = 0;
+        bool reached = true;
+        for (const SceneObject* o = object; o; o = o->Parent(), ++depth) {
+            if (o->IsDestroyed() || !o->ActiveSelf()) {
+                reached = false;
+                break;
+            }
+            if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+        }
+        if (!reached || !root || &root->Object() == object) continue;
+        if (std::find(canvases.begin(), canvases.end(), root) == canvases.end()) continue;
+        fitOrder.emplace_back(depth, text);
+    }
+    std::stable_sort(fitOrder.begin(), fitOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, text] : fitOrder)
+        if (RectTransform* rect = text->Rect())
+            text->ApplyFit(RectTransform::ComputeNodeOf(*text->Object().Parent()), *rect);
+}
+
+void UiSystem::ProcessTyping() {
     if (InputField* field = FocusedField()) {
         const auto keys = Input::KeysPressed();
         const auto backspaces = std::count(keys.begin(), keys.end(), Input::Key::Backspace);

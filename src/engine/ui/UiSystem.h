@@ -36,6 +36,7 @@ class DrawList;
 class InputField;
 class RenderSystem;
 class SceneObject;
+class Text;
 
 class UiSystem {
 public:
@@ -73,6 +74,16 @@ public:
 
     // Pixels the pointer moves from its press before a drag starts.
     float dragThreshold = 10.0f;
+
+    // Whether hover is checked in frames where the pointer rests (no press, hold, release or
+    // motion), for a widget that moved or appeared under it. Those frames need a whole layout
+    // walk only for that, and a hover changes nothing but a highlight tint, so a headless
+    // engine turns it off: the layout then runs only in frames with pointer activity.
+    void SetHoverWhileResting(bool on) { hoverWhileResting = on; }
+
+    // Enabled texts register themselves, for FitTexts.
+    void AddText(Text* text);
+    void RemoveText(Text* text);
 
     // Input fields.
     void SetFocus(InputField* field);
@@ -116,6 +127,10 @@ private:
     void Move(Vector2 position);
     void Release(Vector2 position);
     PointerEvent MakeEvent(Vector2 position, Vector2 delta) const;
+    void ProcessTyping();
+    // What a layout walk does to fitted texts, without the walk: each reachable fitted text
+    // fits its rect, outer ones first (an inner one fits into what the outer one left).
+    void FitTexts();
 
     std::vector<Canvas*> canvases; // in the order they were enabled
     RenderSystem* render = nullptr;
@@ -126,6 +141,11 @@ private:
     Pointer pointer;
     std::vector<UiComponent::Ref> hovered; // enter/exit takers under the pointer, nearest first
     UiComponent::Ref focused;
+    std::vector<Text*> texts; // enabled, in the order they were enabled
+    std::vector<std::pair<int, Text*>> fitOrder; // FitTexts' room: depth, text
+    bool hoverWhileResting = true;
+    bool routedBefore = false;
+    Vector2 routedPosition;
 };
 
 } // namespace engine
