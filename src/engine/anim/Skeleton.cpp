@@ -1,11 +1,24 @@
 #include "engine/anim/Skeleton.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
+namespace {
+
+// Bit for bit: a cached result stands only for exactly the inputs it was made of (-0 is not 0
+// to atan2).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
 
 BoneTransform BoneTransform::operator*(const BoneTransform& o) const {
     return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, a * o.tx + b * o.ty + tx,
@@ -103,9 +116,17 @@ void Skeleton::SetToSetupPose() {
 
 BoneTransform Skeleton::RootTransform() const { return {flipX ? -1.0f : 1.0f, 0, 0, 1, 0, 0}; }
 
-void Skeleton::ComputeWorld(Bone& bone, const BoneTransform& root) {
+void Skeleton::ComputeWorld(std::size_t index, const BoneTransform& root) {
+    Bone& bone = bones[index];
     const BoneLocal& l = bone.local;
-    const BoneTransform local = BoneTransform::Make(l.x, l.y, l.rotation, l.scaleX, l.scaleY);
+    TurnCache& turn = turns[index];
+    if (!turn.valid || !SameBits(turn.rotation, l.rotation) || !SameBits(turn.scaleX, l.scaleX) ||
+        !SameBits(turn.scaleY, l.scaleY)) {
+        const BoneTransform m = BoneTransform::Make(0, 0, l.rotation, l.scaleX, l.scaleY);
+        turn = {l.rotation, l.scaleX, l.scaleY, m.a, m.b, m.c, m.d, true};
+    }
+    // As BoneTransform::Make(l.x, l.y, l.rotation, l.scaleX, l.scaleY).
+    const BoneTransform local{turn.a, turn.b, turn.c, turn.d, l.x, l.y};
     if (bone.data->parent < 0) {
         bone.world = root * local;
         return;
@@ -116,9 +137,35 @@ void Skeleton::ComputeWorld(Bone& bone, const BoneTransform& root) {
         return;
     }
     const Vector2 p = parent.world.Apply({l.x, l.y});
-    bone.world = root * BoneTransform::Make(0, 0, l.rotation, l.scaleX, l.scaleY);
+    bone.world = root * BoneTransform{turn.a, turn.b, turn.c, turn.d, 0, 0};
     bone.world.tx = p.x;
     bone.world.ty = p.y;
+}
+
+void Skeleton::ComputePass(PassCache& cache) {
+    const std::size_t count = bones.size();
+    const BoneTransform root = RootTransform();
+    const bool all = !cache.valid || !SameBits(cache.root, root) || cache.local.size() != count;
+    cache.local.resize(count);
+    cache.world.resize(count);
+    turns.resize(count);
+    recomputed.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        Bone& bone = bones[i];
+        const int parent = bone.data->parent;
+        const bool dirty = all || !SameBits(bone.local, cache.local[i]) ||
+                           (parent >= 0 && recomputed[static_cast<std::size_t>(parent)]);
+        if (dirty) {
+            ComputeWorld(i, root);
+            cache.local[i] = bone.local;
+            cache.world[i] = bone.world;
+            recomputed[i] = 1;
+        } else {
+            bone.world = cache.world[i];
+        }
+    }
+    cache.root = root;
+    cache.valid = true;
 }
 
 void Skeleton::SolveIk(const IkConstraintData& ik, float mix) {
@@ -147,17 +194,17 @@ void Skeleton::SolveIk(const IkConstraintData& ik, float mix) {
 }
 
 void Skeleton::UpdateWorldTransform() {
-    const BoneTransform root = RootTransform();
-    for (Bone& b : bones) ComputeWorld(b, root);
+    ComputePass(passes[0]);
     if (data->ikConstraints.empty() || !external.empty()) return;
     for (const IkConstraintData& ik : data->ikConstraints) SolveIk(ik, ikMix[static_cast<std::size_t>(ik.index)]);
-    for (Bone& b : bones) ComputeWorld(b, root);
+    ComputePass(passes[1]);
 }
 
 void Skeleton::UpdateWorldTransformKeepingDriven() {
     const BoneTransform root = RootTransform();
+    turns.resize(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i)
-        if (!IsExternallyDriven(static_cast<int>(i))) ComputeWorld(bones[i], root);
+        if (!IsExternallyDriven(static_cast<int>(i))) ComputeWorld(i, root);
 }
 
 } // namespace engine

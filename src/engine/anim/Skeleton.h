@@ -91,7 +91,26 @@ public:
     void UpdateWorldTransformKeepingDriven();
 
 private:
-    void ComputeWorld(Bone& bone, const BoneTransform& root);
+    // What one pass of UpdateWorldTransform computed (the pass before the reach constraints, or
+    // the one after): each bone's local values and the world transform made of them. A bone
+    // whose local values, parent and root are as in the same pass last time gets its world
+    // transform back instead of recomputing it: the same numbers, as the same arithmetic on the
+    // same inputs gives them. A running figure moves most bones, a standing one few.
+    struct PassCache {
+        bool valid = false;
+        BoneTransform root;
+        std::vector<BoneLocal> local;
+        std::vector<BoneTransform> world;
+    };
+    // A bone's rotation and scale part of its local matrix, kept while those values stay (a
+    // bone that only moves needs no new sine and cosine).
+    struct TurnCache {
+        float rotation = 0.0f, scaleX = 0.0f, scaleY = 0.0f;
+        float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
+        bool valid = false;
+    };
+    void ComputePass(PassCache& cache);
+    void ComputeWorld(std::size_t index, const BoneTransform& root);
     void SolveIk(const IkConstraintData& ik, float mix);
 
     std::shared_ptr<const SkeletonData> data;
@@ -100,6 +119,9 @@ private:
     std::vector<float> ikMix;
     std::vector<bool> external;
     bool flipX = false;
+    PassCache passes[2];
+    std::vector<TurnCache> turns;
+    std::vector<unsigned char> recomputed; // scratch of ComputePass, by bone
 };
 
 } // namespace engine
