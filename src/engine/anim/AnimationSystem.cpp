@@ -4,6 +4,7 @@
 
 #include "engine/anim/BoneFollower.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonRagdoll.h"
 
 namespace engine {
 
@@ -53,14 +54,15 @@ void AnimationSystem::Compact() {
     allFollowers.erase(std::remove(allFollowers.begin(), allFollowers.end(), nullptr), allFollowers.end());
 }
 
-void AnimationSystem::Step(float deltaTime) {
+void AnimationSystem::Step(float deltaTime, bool ragdollsPosedLater) {
     stepping = true;
     // Figures enabled by an event handler during this step join the next frame.
     const std::size_t count = figures.size();
     for (std::size_t i = 0; i < count; ++i)
         if (SkeletonAnimation* f = figures[i]) f->Advance(deltaTime);
     for (std::size_t i = 0; i < figures.size(); ++i)
-        if (SkeletonAnimation* f = figures[i]) f->Pose();
+        if (SkeletonAnimation* f = figures[i]; f && !(ragdollsPosedLater && f->Ragdoll() && f->Ragdoll()->IsActive()))
+            f->Pose();
     for (std::size_t i = 0; i < followers.size(); ++i)
         if (BoneFollower* f = followers[i]) f->UpdatePosition();
     stepping = false;

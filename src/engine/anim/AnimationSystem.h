@@ -22,7 +22,10 @@ public:
     // Moves the followers of one figure (after the ragdoll has moved its bones).
     void UpdateFollowersOf(const SkeletonAnimation* figure);
 
-    void Step(float deltaTime);
+    // ragdollsPosedLater: the physics step of this frame will run, and with it every active
+    // ragdoll's whole pose (SkeletonRagdoll), so posing those figures here too would be thrown
+    // away; their followers still move here and again after physics.
+    void Step(float deltaTime, bool ragdollsPosedLater = false);
 
     int FigureCount() const;
     int FollowerCount() const;

@@ -109,6 +109,8 @@ public:
     // the sub-steps (objects push their poses in), post-step listeners once after (bodies push
     // their poses out), and only when at least one sub-step ran.
     void Step(float deltaTime);
+    // Whether Step(deltaTime) will take a step, and so call the post-step listeners.
+    bool WillStep(float deltaTime) const { return deltaTime > 0.0f && accumulator + deltaTime >= FixedStep; }
 
     static constexpr float FixedStep = 1.0f / 60.0f;
     static constexpr int MaxSubSteps = 8;

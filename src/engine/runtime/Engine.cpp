@@ -149,7 +149,7 @@ void Engine::Step(float unscaledDelta, double realtimeNow) {
     review->Tick(&scene);
     storeLinks->Tick(&scene);
     timer.Mark(StepProfile::Routines);
-    animation->Step(Time::DeltaTime()); // 6
+    animation->Step(Time::DeltaTime(), physics->WillStep(Time::DeltaTime())); // 6
     timer.Mark(StepProfile::Animation);
     physics->Step(Time::DeltaTime()); // 7
     timer.Mark(StepProfile::Physics);
