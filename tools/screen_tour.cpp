@@ -14,6 +14,7 @@
 #include "game/core/AutoPlay.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemMenu.h"
 #include "testing/Harness.h"
 
 namespace {
@@ -30,9 +31,9 @@ bool Shot(rrtest::Harness& h, const std::filesystem::path& file) {
 // Brings the entry of a catalogue index to the centre and lets the menu settle on it.
 void Centre(rrtest::Harness& h, int index) {
     ItemManager& items = *ItemManager::instance;
-    if (index < 0 || index >= static_cast<int>(items.scrollItemsByIndex.size())) return;
-    const Korvan::ScrollItem& entry = *items.scrollItemsByIndex[static_cast<std::size_t>(index)];
-    if (engine::SceneObject* content = items.scrollContentContainerTransform)
+    if (index < 0 || index >= static_cast<int>(items.menu->scrollItemsByIndex.size())) return;
+    const Korvan::ScrollItem& entry = *items.menu->scrollItemsByIndex[static_cast<std::size_t>(index)];
+    if (engine::SceneObject* content = items.menu->scrollContentContainerTransform)
         content->SetLocalPosition({-entry.LocalX(), 0.0f, 0.0f});
     h.Advance(0.3f);
 }
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         h.Advance(2.5f);
         ok = Shot(h, out / ("tour_" + language + "_items_weapon.png")) && ok;
         // The last weapon opens at the highest belt: locked for this player.
-        Centre(h, static_cast<int>(items.scrollItemsByIndex.size()) - 1);
+        Centre(h, static_cast<int>(items.menu->scrollItemsByIndex.size()) - 1);
         ok = Shot(h, out / ("tour_" + language + "_items_locked.png")) && ok;
         items.InstantiateItemScroller(2);
         h.Advance(0.5f);

@@ -18,6 +18,7 @@
 #include "game/core/AutoPlay.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemMenu.h"
 #include "game/localization/LanguageManager.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "testing/Harness.h"
@@ -45,14 +46,15 @@ protected:
         h.Advance(1.0f); // the start screen is up at 0.5 s
     }
     ItemManager& Items() { return *ItemManager::instance; }
-    int Selected() { return Items().scrollLastIndex; }
-    Korvan::ScrollItem& Entry(int index) { return *Items().scrollItemsByIndex.at(static_cast<std::size_t>(index)); }
+    Korvan::ItemMenu& Menu() { return *ItemManager::instance->menu; }
+    int Selected() { return Menu().scrollLastIndex; }
+    Korvan::ScrollItem& Entry(int index) { return *Menu().scrollItemsByIndex.at(static_cast<std::size_t>(index)); }
     void Press(Key key) {
         engine::Input::QueueKey(key);
         h.Advance(0.1f);
     }
     static bool Shown(engine::SceneObject* object) { return object && object->ActiveInHierarchy(); }
-    bool LockedShown() { return Shown(Items().lockedText->Object().Parent()); }
+    bool LockedShown() { return Shown(Menu().lockedText->Object().Parent()); }
     // A button's centre on screen.
     static engine::Vector2 Centre(engine::SceneObject& object) {
         return object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
@@ -65,29 +67,29 @@ TEST_F(ItemMenuTest, TheFirstOpeningShowsTheWeaponsOnTheWornOneAndTheNextOpening
     Boot(3, "sword1h0", "hat0", {"sword1h0"});
     Items().OpenItemMenu();
     h.Step();
-    ASSERT_TRUE(Items().itemMenuOpen);
-    EXPECT_EQ(Items().scrollerType, 1);
+    ASSERT_TRUE(Menu().itemMenuOpen);
+    EXPECT_EQ(Menu().scrollerType, 1);
     const int worn = Items().currentWeapon->totalIndex;
     EXPECT_EQ(Selected(), worn);
-    EXPECT_FLOAT_EQ(Items().ScrollPosition(Entry(worn)), 0.0f);
-    EXPECT_EQ(Items().scrollItemName->text, Items().currentWeapon->GetName());
-    EXPECT_FALSE(Shown(Items().weaponsButton));
-    EXPECT_TRUE(Shown(Items().hatsButton));
-    EXPECT_TRUE(Shown(Items().continueButton));
+    EXPECT_FLOAT_EQ(Menu().ScrollPosition(Entry(worn)), 0.0f);
+    EXPECT_EQ(Menu().scrollItemName->text, Items().currentWeapon->GetName());
+    EXPECT_FALSE(Shown(Menu().weaponsButton));
+    EXPECT_TRUE(Shown(Menu().hatsButton));
+    EXPECT_TRUE(Shown(Menu().continueButton));
     // Opening knocks the demo's enemies down and brings the camera in.
     EXPECT_FLOAT_EQ(SceneManager::instance->targetCameraZ, -5.0f);
-    EXPECT_EQ(Items().itemCountText->text, "1/78");
+    EXPECT_EQ(Menu().itemCountText->text, "1/78");
 
     Items().InstantiateItemScroller(2);
     h.Step();
-    EXPECT_EQ(Items().scrollItemType->text, Korvan::LanguageManager::Text("hat"));
+    EXPECT_EQ(Menu().scrollItemType->text, Korvan::LanguageManager::Text("hat"));
     Press(Key::Back);
-    EXPECT_FALSE(Items().itemMenuOpen);
+    EXPECT_FALSE(Menu().itemMenuOpen);
     EXPECT_FLOAT_EQ(SceneManager::instance->targetCameraZ, SceneManager::MenuCameraZ);
     Items().OpenItemMenu();
     h.Step();
-    EXPECT_EQ(Items().scrollerType, 2);
-    EXPECT_TRUE(Shown(Items().weaponsButton));
+    EXPECT_EQ(Menu().scrollerType, 2);
+    EXPECT_TRUE(Shown(Menu().weaponsButton));
 }
 
 TEST_F(ItemMenuTest, TheCarouselWrapsAroundInCatalogueOrderAndTheLastSelectionShowsAgain) {
@@ -97,12 +99,12 @@ TEST_F(ItemMenuTest, TheCarouselWrapsAroundInCatalogueOrderAndTheLastSelectionSh
     ASSERT_EQ(Selected(), 0);
     EXPECT_FLOAT_EQ(Entry(0).canvasGroup->alpha, 0.0f) << "the fighter wears it";
     // Wrapped: the last weapons stand left of the first, every entry 100 from its neighbour.
-    const int n = static_cast<int>(Items().scrollItemsByIndex.size());
+    const int n = static_cast<int>(Menu().scrollItemsByIndex.size());
     EXPECT_FLOAT_EQ(Entry(n - 1).LocalX(), -100.0f);
     EXPECT_FLOAT_EQ(Entry(1).LocalX(), 100.0f);
-    EXPECT_LE(Items().ScrollPosition(Items().linkedScrollItems.front()), -Items().WrapDistance() + 100.0f);
+    EXPECT_LE(Menu().ScrollPosition(Menu().linkedScrollItems.front()), -Menu().WrapDistance() + 100.0f);
     float previous = -1e9f;
-    for (const Korvan::ScrollItem& item : Items().linkedScrollItems) {
+    for (const Korvan::ScrollItem& item : Menu().linkedScrollItems) {
         if (previous > -1e9f) EXPECT_FLOAT_EQ(item.LocalX(), previous + 100.0f);
         previous = item.LocalX();
         EXPECT_FLOAT_EQ(std::fmod(item.LocalX() + 100.0f * static_cast<float>(n) * 10.0f, 100.0f * n),
@@ -130,12 +132,12 @@ TEST_F(ItemMenuTest, ALockedWeaponNamesItsBeltAndClosingPutsBackTheWeaponWornBef
     ASSERT_EQ(Selected(), locked->totalIndex);
     EXPECT_EQ(Items().currentWeapon, locked);
     EXPECT_TRUE(LockedShown());
-    EXPECT_FALSE(Shown(Items().continueButton));
-    EXPECT_NE(Items().lockedText->text.find(ItemManager::LevelToBeltString(6)), std::string::npos) << Items().lockedText->text;
+    EXPECT_FALSE(Shown(Menu().continueButton));
+    EXPECT_NE(Menu().lockedText->text.find(ItemManager::LevelToBeltString(6)), std::string::npos) << Menu().lockedText->text;
     EXPECT_EQ(ItemManager::LevelToBeltString(6), "Purple");
 
     Press(Key::Enter);
-    EXPECT_FALSE(Items().itemMenuOpen);
+    EXPECT_FALSE(Menu().itemMenuOpen);
     EXPECT_EQ(Items().currentWeapon->id, "fist0");
     EXPECT_EQ(Korvan::SaveLoadManager::instance->playerData.currentWeaponString, "fist0");
 }
@@ -147,17 +149,17 @@ TEST_F(ItemMenuTest, AWonHatIsWornAndSavedAndStillWornAfterARestart) {
     // they count, but cannot be worn yet.
     Items().OpenItemMenu();
     h.Step();
-    EXPECT_EQ(Items().itemCountText->text, "10/78");
+    EXPECT_EQ(Menu().itemCountText->text, "10/78");
     Items().InstantiateItemScroller(2);
     h.Step();
     Press(Key::Right);
     ASSERT_EQ(Entry(Selected()).hat->id, "viking");
-    EXPECT_TRUE(Shown(Items().continueButton));
+    EXPECT_TRUE(Shown(Menu().continueButton));
     EXPECT_FALSE(LockedShown());
     // The continue button, pressed on screen.
-    h.Tap(Centre(*Items().continueButton));
+    h.Tap(Centre(*Menu().continueButton));
     h.Step();
-    EXPECT_FALSE(Items().itemMenuOpen);
+    EXPECT_FALSE(Menu().itemMenuOpen);
     EXPECT_EQ(Items().currentHat->id, "viking");
     EXPECT_EQ(Korvan::SaveLoadManager::instance->playerData.currentHatString, "viking");
 
@@ -191,8 +193,8 @@ TEST_F(ItemMenuTest, WithThirtyWeaponsTwentyHatsAndTwelveOwnedItemsTheCountReads
                                "graduate"});
     Items().OpenItemMenu();
     h.Step();
-    EXPECT_EQ(Items().scrollItemsByIndex.size(), 30u);
-    EXPECT_EQ(Items().itemCountText->text, "10/48");
+    EXPECT_EQ(Menu().scrollItemsByIndex.size(), 30u);
+    EXPECT_EQ(Menu().itemCountText->text, "10/48");
     h.Shutdown();
 }
 
@@ -203,12 +205,12 @@ TEST_F(ItemMenuTest, TheMenuOpensFromTheStartAndGameOverScreensAndGlidesToAnEntr
     h.Advance(1.0f);
     h.Tap(Centre(*itemsButton));
     h.Step();
-    ASSERT_TRUE(Items().itemMenuOpen);
+    ASSERT_TRUE(Menu().itemMenuOpen);
     h.Advance(2.5f);
-    EXPECT_FLOAT_EQ(Items().itemsMenuCanvas->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(Menu().itemsMenuCanvas->alpha, 1.0f);
 
     // Drag the carousel 2.3 entries to the left and let go: it glides onto an entry.
-    const engine::Vector2 start = Centre(Items().scrollView->Object());
+    const engine::Vector2 start = Centre(Menu().scrollView->Object());
     engine::Input::QueuePress(start);
     h.Step();
     for (int i = 1; i <= 10; ++i) {
@@ -217,10 +219,10 @@ TEST_F(ItemMenuTest, TheMenuOpensFromTheStartAndGameOverScreensAndGlidesToAnEntr
     }
     engine::Input::QueueRelease(start + engine::Vector2{-230.0f, 0.0f});
     h.Step();
-    EXPECT_LT(Items().ContentX(), -150.0f);
+    EXPECT_LT(Menu().ContentX(), -150.0f);
     h.Advance(3.0f);
     ASSERT_GE(Selected(), 0);
-    EXPECT_NEAR(Items().ScrollPosition(Entry(Selected())), 0.0f, 0.01f);
+    EXPECT_NEAR(Menu().ScrollPosition(Entry(Selected())), 0.0f, 0.01f);
     EXPECT_GE(Selected(), 2);
     Press(Key::Back);
 
@@ -233,7 +235,7 @@ TEST_F(ItemMenuTest, TheMenuOpensFromTheStartAndGameOverScreensAndGlidesToAnEntr
     ASSERT_TRUE(Shown(itemsButton));
     h.Tap(Centre(*itemsButton));
     h.Step();
-    EXPECT_TRUE(Items().itemMenuOpen);
+    EXPECT_TRUE(Menu().itemMenuOpen);
     // No run starts while it is open.
     SceneManager::instance->StartGame();
     EXPECT_FALSE(SceneManager::instance->gameStarted);

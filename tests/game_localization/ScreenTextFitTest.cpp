@@ -19,6 +19,7 @@
 #include "game/core/MenuManager.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/ItemMenu.h"
 #include "game/localization/LanguageManager.h"
 #include "game/localization/TextLanguageSetter.h"
 #include "testing/Harness.h"
@@ -97,8 +98,8 @@ protected:
 
     void Centre(int index) {
         ItemManager& items = *ItemManager::instance;
-        const Korvan::ScrollItem& entry = *items.scrollItemsByIndex.at(static_cast<std::size_t>(index));
-        items.scrollContentContainerTransform->SetLocalPosition({-entry.LocalX(), 0.0f, 0.0f});
+        const Korvan::ScrollItem& entry = *items.menu->scrollItemsByIndex.at(static_cast<std::size_t>(index));
+        items.menu->scrollContentContainerTransform->SetLocalPosition({-entry.LocalX(), 0.0f, 0.0f});
         h.Step();
     }
     void Gift(const std::string& screen, int type, const std::string& id, bool belt) {
@@ -165,12 +166,12 @@ TEST_P(ScreenTextFitTest, EveryTextOfEveryScreenFitsItsBox) {
     ItemManager& items = *ItemManager::instance;
     items.OpenItemMenu();
     h.Advance(0.5f);
-    for (int i = 0; i < static_cast<int>(items.scrollItemsByIndex.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(items.menu->scrollItemsByIndex.size()); ++i) {
         Centre(i);
         Check("item menu, weapon " + std::to_string(i));
     }
     items.InstantiateItemScroller(2);
-    for (int i = 0; i < static_cast<int>(items.scrollItemsByIndex.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(items.menu->scrollItemsByIndex.size()); ++i) {
         Centre(i);
         Check("item menu, hat " + std::to_string(i));
     }

@@ -19,6 +19,7 @@
 #include "game/items/BeltDisplay.h"
 #include "game/items/GiftPanel.h"
 #include "game/items/HeldWeapons.h"
+#include "game/items/ItemMenu.h"
 #include "game/items/PictureScale.h"
 #include "game/localization/LanguageManager.h"
 #include "game/persistence/SaveLoadManager.h"
@@ -194,7 +195,35 @@ engine::Vector2 ItemManager::GetImpactVector(int comboNo) const {
 
 bool ItemManager::GotItemOpen() const { return gift && gift->gotItemOpen; }
 
-bool ItemManager::ScreensOpen() { return instance && (instance->GotItemOpen() || instance->itemMenuOpen); }
+bool ItemManager::ItemMenuOpen() const { return menu && menu->itemMenuOpen; }
+
+bool ItemManager::ScreensOpen() { return instance && (instance->GotItemOpen() || instance->ItemMenuOpen()); }
+
+void ItemManager::OpenItemMenu() {
+    if (menu) menu->OpenItemMenu();
+}
+
+void ItemManager::CloseItemMenu() {
+    if (menu) menu->CloseItemMenu();
+}
+
+void ItemManager::ToggleItemMenu() {
+    if (menu) menu->ToggleItemMenu();
+}
+
+void ItemManager::InstantiateItemScroller(int type) {
+    if (menu) menu->InstantiateItemScroller(type);
+}
+
+void ItemManager::UpdateLastScrollItems() {
+    if (menu) menu->UpdateLastScrollItems();
+}
+
+void ItemManager::UpdateFirstScrollItems() {
+    if (menu) menu->UpdateFirstScrollItems();
+}
+
+int ItemManager::GetCurrentScrollItemIndex() const { return menu ? menu->GetCurrentScrollItemIndex() : ItemMenu::NoSelection; }
 
 void ItemManager::ToggleTrails(bool on) {
     if (weapons) weapons->ToggleTrails(on);
@@ -249,7 +278,6 @@ void ItemManager::Update() {
     // The score display fades itself (ScoreDisplay); the opponent's display is faded here.
     const bool showBoss = scene && scene->gameStarted && !scene->isEndless && introDone;
     if (bossInfoCanvas) bossInfoCanvas->FadeShown(showBoss, dt);
-    UpdateItemMenu(dt);
 }
 
 } // namespace Korvan

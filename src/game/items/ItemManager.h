@@ -1,25 +1,22 @@
 #pragma once
 // What the fighter wears: the catalogue, the current weapon and hat, equipping them on the figure
-// and saving them, and the item menu (ItemMenu.cpp). Its parts have components of their own: the
-// held and thrown weapons with glows and trails (HeldWeapons), the gift panel (GiftPanel) and the
-// worn belt (BeltDisplay); the calls other code makes on it for those forward there.
+// and saving them. Its parts have components of their own: the item menu (ItemMenu), the held and
+// thrown weapons with glows and trails (HeldWeapons), the gift panel (GiftPanel) and the worn belt
+// (BeltDisplay); the calls other code makes on it for those forward there.
 //
 // The catalogue is read when the scene starts; a catalogue that is missing, unreadable or holds a
 // duplicate id stops the start with ItemConfigError (logged first), since nothing here can go on
 // without it. Scene references are borrowed for the life of the scene; any may be left unset.
 #include <array>
-#include <list>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "game/items/Belts.h"
 #include "game/items/ItemCatalogue.h"
-#include "game/items/ScrollItem.h"
 
 namespace engine {
 class Skeleton;
@@ -43,6 +40,7 @@ namespace Korvan {
 class BeltDisplay;
 class GiftPanel;
 class HeldWeapons;
+class ItemMenu;
 
 class ItemConfigError : public std::runtime_error {
 public:
@@ -67,37 +65,9 @@ public:
     std::array<engine::Color, Belts::ColorCount> beltColors = Belts::DefaultColors();
     // The parts (set by the item setup, on this object).
     HeldWeapons* weapons = nullptr;
+    ItemMenu* menu = nullptr;
     GiftPanel* gift = nullptr;
     BeltDisplay* belt = nullptr;
-
-    // The item menu (scene references, any may be unset). The carousel's content is a rect whose
-    // local x is the scroll position; the engine's scroll view moves it under the finger.
-    engine::CanvasGroup* itemsMenuCanvas = nullptr;
-    engine::SceneObject* scrollContentContainerTransform = nullptr;
-    engine::ScrollView* scrollView = nullptr;
-    // One entry: a canvas group on a rect with a child image "Picture".
-    const engine::Template* scrollItemContainerPrefabObject = nullptr;
-    engine::Text* scrollItemName = nullptr;
-    engine::Text* scrollItemType = nullptr;
-    engine::Text* itemCountText = nullptr;
-    engine::Text* lockedText = nullptr; // its parent object is the locked notice
-    engine::SceneObject* weaponsButton = nullptr;
-    engine::SceneObject* hatsButton = nullptr;
-    engine::SceneObject* continueButton = nullptr;
-
-    static constexpr int NoSelection = -999;
-    static constexpr float ScrollSpacing = 100.0f;
-    static constexpr float ScrollWrapDistance = 2000.0f;
-    static constexpr float ScrollSelectDistance = 30.0f;
-    static constexpr float ScrollGlideSpeed = 300.0f;
-    static constexpr float WeaponPictureScale = 0.25f;
-    static constexpr float HatPictureScale = 0.2f;
-
-    // The entries in their current left-to-right order, and the same entries by index.
-    std::list<ScrollItem> linkedScrollItems;
-    std::vector<ScrollItem*> scrollItemsByIndex;
-    int scrollLastIndex = NoSelection;
-    int scrollerType = 0; // 1 weapons, 2 hats, 0 before the first opening
 
     // The catalogue: weaponsById, hatsById, itemCount and allItemsBought live in it.
     ItemCatalogue catalogue;
@@ -108,7 +78,8 @@ public:
     Hat* currentHat = nullptr;
     Weapon* previousWeapon = nullptr;
     Hat* previousHat = nullptr;
-    bool itemMenuOpen = false; // set by the item menu only
+    // The item menu is open (ItemMenu::itemMenuOpen).
+    bool ItemMenuOpen() const;
     // The gift panel is open (GiftPanel::gotItemOpen).
     bool GotItemOpen() const;
     // The item menu or the gift panel of the live instance is open.
@@ -136,26 +107,14 @@ public:
     void GotItem(int type, const std::string& id, bool isBelt);
     void GotCoin(int amount);
     void CloseGotItem();
-    // The item menu. Opening does nothing while an item is being received or when it is open.
+    // The item menu (ItemMenu).
     void OpenItemMenu();
-    // Keeps an owned, unlocked selection (worn and saved), else the items worn before.
     void CloseItemMenu();
     void ToggleItemMenu();
-    // Fills the carousel with the weapons (1) or the hats (2), centred on the one worn.
     void InstantiateItemScroller(int type);
-    // Keep the carousel wrapped around: entries too far right go to the left end, and back.
     void UpdateLastScrollItems();
     void UpdateFirstScrollItems();
-    // The index of the entry at the centre.
     int GetCurrentScrollItemIndex() const;
-    // An entry's position on the carousel: its local x plus the content's.
-    float ScrollPosition(const ScrollItem& item) const;
-    float ContentX() const;
-    // How far from the centre an entry may be before it moves to the other end: 2000 units, or
-    // half the carousel when it is shorter than 4000, so both sides of the centre stay filled.
-    float WrapDistance() const;
-    // The keyboard's step: the neighbour to the right (+1) or left (-1) comes to the centre.
-    void StepItemMenu(int step);
 
     std::string GetIdleString() const;
     std::string GetAttackString(int comboIndex) const;
@@ -179,9 +138,6 @@ protected:
     void Update() override;
 
 private:
-    void UpdateItemMenu(float dt);
-    void SelectScrollItem(ScrollItem& item);
-    void SetContentX(float x);
     void SavePlayer();
     void PlayFigure(const std::string& name, bool loop);
 };

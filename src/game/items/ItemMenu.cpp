@@ -1,5 +1,5 @@
-// The item menu side of ItemManager: the weapon and hat carousel, trying items on, and leaving
-// the menu wearing an owned one.
+#include "game/items/ItemMenu.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -53,16 +53,16 @@ engine::SceneObject* LockedNotice(engine::Text* lockedText) {
 
 } // namespace
 
-void ItemManager::OpenItemMenu() {
+void ItemMenu::OpenItemMenu() {
     SceneManager* scene = SceneManager::instance;
-    if ((scene && scene->gettingItem) || itemMenuOpen) return;
+    if ((scene && scene->gettingItem) || itemMenuOpen || !items) return;
     if (itemsMenuCanvas) itemsMenuCanvas->Object().SetActive(true);
     if (CharacterManager* fighter = CharacterManager::instance) {
         fighter->side = 1;
         fighter->FaceLeft(false);
     }
-    previousWeapon = currentWeapon;
-    previousHat = currentHat;
+    items->previousWeapon = items->currentWeapon;
+    items->previousHat = items->currentHat;
     itemMenuOpen = true;
     if (scene) {
         if (scene->chaserObject) scene->chaserObject->SetLocalPosition(MenuChasePoint);
@@ -85,11 +85,11 @@ void ItemManager::OpenItemMenu() {
     }
 }
 
-void ItemManager::CloseItemMenu() {
-    if (!itemMenuOpen) return;
-    CheckIfCurrentItemsOwned();
-    EquipCurrentWeapon(true);
-    EquipCurrentHat(true);
+void ItemMenu::CloseItemMenu() {
+    if (!itemMenuOpen || !items) return;
+    items->CheckIfCurrentItemsOwned();
+    items->EquipCurrentWeapon(true);
+    items->EquipCurrentHat(true);
     itemMenuOpen = false;
     if (scrollView) scrollView->StopMovement();
     SceneManager* scene = SceneManager::instance;
@@ -109,14 +109,14 @@ void ItemManager::CloseItemMenu() {
     }
 }
 
-void ItemManager::ToggleItemMenu() {
+void ItemMenu::ToggleItemMenu() {
     if (itemMenuOpen)
         CloseItemMenu();
     else
         OpenItemMenu();
 }
 
-void ItemManager::InstantiateItemScroller(int type) {
+void ItemMenu::InstantiateItemScroller(int type) {
     scrollLastIndex = NoSelection;
     scrollerType = type;
     const bool weapons = type == 1;
@@ -126,11 +126,11 @@ void ItemManager::InstantiateItemScroller(int type) {
     linkedScrollItems.clear();
     scrollItemsByIndex.clear();
     engine::SceneObject* content = scrollContentContainerTransform;
-    if (!content) return;
+    if (!content || !items) return;
     for (std::size_t i = 0; i < content->ChildCount(); ++i)
         if (engine::SceneObject* child = content->Child(i); child && child->ActiveSelf()) GetScene().Destroy(*child);
     if (!scrollItemContainerPrefabObject) {
-        engine::Log::Warning("[ItemManager] the item menu has no entry template");
+        engine::Log::Warning("[ItemMenu] the item menu has no entry template");
         return;
     }
 
@@ -171,7 +171,7 @@ void ItemManager::InstantiateItemScroller(int type) {
     };
     int i = 0;
     if (weapons) {
-        const auto list = catalogue.weaponsById.InOrder();
+        const auto list = items->catalogue.weaponsById.InOrder();
         const float scale = listScale(list, WeaponPictureScale, {EntryPictureBox.x * 1.41f, EntryPictureBox.x * 0.4f});
         for (Weapon* weapon : list) {
             add(weapon, i, scale);
@@ -180,7 +180,7 @@ void ItemManager::InstantiateItemScroller(int type) {
             ++i;
         }
     } else {
-        const auto list = catalogue.hatsById.InOrder();
+        const auto list = items->catalogue.hatsById.InOrder();
         const float scale = listScale(list, HatPictureScale, {EntryPictureBox.x, EntryPictureBox.x});
         for (Hat* hat : list) add(hat, i++, scale);
     }
@@ -188,30 +188,32 @@ void ItemManager::InstantiateItemScroller(int type) {
     UpdateLastScrollItems();
     UpdateFirstScrollItems();
 
-    const int worn = weapons ? (currentWeapon ? currentWeapon->totalIndex : 0) : (currentHat ? currentHat->index : 0);
+    const Weapon* weapon = items->currentWeapon;
+    const Hat* hat = items->currentHat;
+    const int worn = weapons ? (weapon ? weapon->totalIndex : 0) : (hat ? hat->index : 0);
     if (worn >= 0 && worn < static_cast<int>(scrollItemsByIndex.size()))
         SetContentX(-scrollItemsByIndex[static_cast<std::size_t>(worn)]->LocalX());
     if (scrollView) scrollView->StopMovement();
 }
 
-float ItemManager::ContentX() const {
+float ItemMenu::ContentX() const {
     return scrollContentContainerTransform ? scrollContentContainerTransform->LocalPosition().x : 0.0f;
 }
 
-void ItemManager::SetContentX(float x) {
+void ItemMenu::SetContentX(float x) {
     if (!scrollContentContainerTransform) return;
     engine::Vector3 p = scrollContentContainerTransform->LocalPosition();
     scrollContentContainerTransform->SetLocalPosition({x, 0.0f, p.z});
 }
 
-float ItemManager::ScrollPosition(const ScrollItem& item) const { return item.LocalX() + ContentX(); }
+float ItemMenu::ScrollPosition(const ScrollItem& item) const { return item.LocalX() + ContentX(); }
 
-float ItemManager::WrapDistance() const {
+float ItemMenu::WrapDistance() const {
     const float half = ScrollSpacing * static_cast<float>(linkedScrollItems.size()) * 0.5f;
     return std::min(ScrollWrapDistance, half);
 }
 
-void ItemManager::UpdateLastScrollItems() {
+void ItemMenu::UpdateLastScrollItems() {
     const float limit = WrapDistance();
     // At most one round: a list that cannot settle (none, or one entry) stops.
     for (std::size_t moves = 0; moves < linkedScrollItems.size() && linkedScrollItems.size() > 1; ++moves) {
@@ -222,7 +224,7 @@ void ItemManager::UpdateLastScrollItems() {
     }
 }
 
-void ItemManager::UpdateFirstScrollItems() {
+void ItemMenu::UpdateFirstScrollItems() {
     const float limit = WrapDistance();
     for (std::size_t moves = 0; moves < linkedScrollItems.size() && linkedScrollItems.size() > 1; ++moves) {
         ScrollItem& first = linkedScrollItems.front();
@@ -232,7 +234,7 @@ void ItemManager::UpdateFirstScrollItems() {
     }
 }
 
-int ItemManager::GetCurrentScrollItemIndex() const {
+int ItemMenu::GetCurrentScrollItemIndex() const {
     if (linkedScrollItems.empty()) return NoSelection;
     const ScrollItem& first = linkedScrollItems.front();
     const int n = static_cast<int>(linkedScrollItems.size());
@@ -243,7 +245,8 @@ int ItemManager::GetCurrentScrollItemIndex() const {
     return index;
 }
 
-void ItemManager::SelectScrollItem(ScrollItem& item) {
+void ItemMenu::SelectScrollItem(ScrollItem& item) {
+    if (!items) return;
     item.SetAlpha(0.0f);
     if (scrollLastIndex >= 0 && scrollLastIndex < static_cast<int>(scrollItemsByIndex.size()))
         scrollItemsByIndex[static_cast<std::size_t>(scrollLastIndex)]->SetAlpha(1.0f);
@@ -253,14 +256,14 @@ void ItemManager::SelectScrollItem(ScrollItem& item) {
     int unlockLevel = 0;
     bool owned = false;
     if (item.weapon) {
-        currentWeapon = item.weapon;
+        items->currentWeapon = item.weapon;
         engine::SetTextIfDifferent(scrollItemName, item.weapon->GetName());
         engine::SetTextIfDifferent(scrollItemType, LanguageManager::Text(WeaponTypeKey(
                                                        item.weapon->category ? item.weapon->category->categoryName : "")));
         unlockLevel = item.weapon->unlockLevel;
         owned = item.weapon->IsOwned();
     } else if (item.hat) {
-        currentHat = item.hat;
+        items->currentHat = item.hat;
         engine::SetTextIfDifferent(scrollItemName, item.hat->GetName());
         engine::SetTextIfDifferent(scrollItemType, LanguageManager::Text("hat"));
         unlockLevel = item.hat->unlockLevel;
@@ -269,21 +272,21 @@ void ItemManager::SelectScrollItem(ScrollItem& item) {
 
     SetActive(continueButton, false);
     SetActive(LockedNotice(lockedText), false);
-    if (unlockLevel >= 1 && BeltLevel() < unlockLevel) {
+    if (unlockLevel >= 1 && ItemManager::BeltLevel() < unlockLevel) {
         SetActive(LockedNotice(lockedText), true);
         engine::SetTextIfDifferent(
-            lockedText, engine::TextFormat::Format(LanguageManager::Text("earnColorBelt"), LevelToBeltString(unlockLevel)));
+            lockedText, engine::TextFormat::Format(LanguageManager::Text("earnColorBelt"), ItemManager::LevelToBeltString(unlockLevel)));
     } else if (owned) {
         SetActive(continueButton, true);
     }
 
     if (item.weapon)
-        EquipCurrentWeapon(false);
+        items->EquipCurrentWeapon(false);
     else
-        EquipCurrentHat(false);
+        items->EquipCurrentHat(false);
 }
 
-void ItemManager::StepItemMenu(int step) {
+void ItemMenu::StepItemMenu(int step) {
     if (!itemMenuOpen || scrollItemsByIndex.empty()) return;
     const int n = static_cast<int>(scrollItemsByIndex.size());
     const int from = scrollLastIndex >= 0 && scrollLastIndex < n ? scrollLastIndex : GetCurrentScrollItemIndex();
@@ -294,7 +297,9 @@ void ItemManager::StepItemMenu(int step) {
     UpdateFirstScrollItems();
 }
 
-void ItemManager::UpdateItemMenu(float dt) {
+void ItemMenu::Update() {
+    // Interface: it moves on real time, paused or not.
+    const float dt = engine::Time::UnscaledDeltaTime();
     // While it fades out its buttons no longer act.
     if (itemsMenuCanvas) itemsMenuCanvas->interactable = itemMenuOpen;
     if (!itemMenuOpen) {
@@ -302,13 +307,15 @@ void ItemManager::UpdateItemMenu(float dt) {
         return;
     }
 
-    if (skeleton) skeleton->SetTimeScale(1.0f);
+    if (items && items->skeleton) items->skeleton->SetTimeScale(1.0f);
     engine::Time::SetTimeScale(1.0f);
     if (itemsMenuCanvas) itemsMenuCanvas->FadeShown(true, 0.5f * dt);
 
-    const int owned = ItemCount() - 2;
-    const int all = catalogue.weaponsById.Count() + catalogue.hatsById.Count() - 2;
-    engine::SetTextIfDifferent(itemCountText, std::to_string(owned) + "/" + std::to_string(all));
+    if (items) {
+        const int owned = items->ItemCount() - 2;
+        const int all = items->catalogue.weaponsById.Count() + items->catalogue.hatsById.Count() - 2;
+        engine::SetTextIfDifferent(itemCountText, std::to_string(owned) + "/" + std::to_string(all));
+    }
 
     // The keyboard: a step to a neighbour, or leave.
     if (engine::Input::KeyPressed(engine::Input::Key::Right)) StepItemMenu(1);

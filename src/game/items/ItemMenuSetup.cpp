@@ -11,7 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/items/ItemManager.h"
+#include "game/items/ItemMenu.h"
 #include "game/localization/TextLanguageSetter.h"
 
 namespace Korvan {
@@ -68,7 +68,7 @@ engine::Text* Label(SceneObject& parent, const char* name, float size, Vector2 b
 
 void BuildEntry(SceneObject& root) {
     auto* rect = root.AddComponent<engine::RectTransform>();
-    rect->sizeDelta = {ItemManager::ScrollSpacing, StripHeight};
+    rect->sizeDelta = {ItemMenu::ScrollSpacing, StripHeight};
     auto* group = root.AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     engine::Image* picture = engine::UiFactory::CreateImage(root, "Picture", {10, 10}, Color::White());
@@ -83,30 +83,30 @@ const engine::Template& ScrollItemTemplate() {
     return entry;
 }
 
-ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemManager& items) {
+ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemMenu& menu) {
     ItemMenuParts parts;
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas(scene, "ItemMenuCanvas", {1280, 720}, 0.5f);
     canvas->sortingOrder = ItemMenuCanvasOrder;
     engine::RectTransform* rootRect = engine::UiFactory::CreateRect(canvas->Object(), "ItemsMenu");
     rootRect->Stretch();
     SceneObject& root = rootRect->Object();
-    items.itemsMenuCanvas = engine::UiFactory::AddGroup(root, 0.0f, true);
+    menu.itemsMenuCanvas = engine::UiFactory::AddGroup(root, 0.0f, true);
 
     // The selected item's name and kind, over the fighter.
-    items.scrollItemName = Label(root, "ItemName", 50, {720, 66}, {0.5f, 1.0f}, {0, -36}, Color::White());
-    items.scrollItemType = Label(root, "ItemType", 30, {560, 42}, {0.5f, 1.0f}, {0, -104}, Gold);
+    menu.scrollItemName = Label(root, "ItemName", 50, {720, 66}, {0.5f, 1.0f}, {0, -36}, Color::White());
+    menu.scrollItemType = Label(root, "ItemType", 30, {560, 42}, {0.5f, 1.0f}, {0, -104}, Gold);
 
     // Leave, switch lists, and what is owned.
     parts.backButton = MenuButton(root, "Back", "back", {210, 68}, {0, 1}, {28, -28}, ButtonColor);
-    parts.backButton->onClick.AddListener([&items] { items.CloseItemMenu(); });
+    parts.backButton->onClick.AddListener([&menu] { menu.CloseItemMenu(); });
     parts.weaponsButton = MenuButton(root, "WeaponsButton", "weapons", {260, 68}, {1, 1}, {-CornerClear, -28}, ButtonColor);
-    parts.weaponsButton->onClick.AddListener([&items] { items.InstantiateItemScroller(1); });
+    parts.weaponsButton->onClick.AddListener([&menu] { menu.InstantiateItemScroller(1); });
     parts.hatsButton = MenuButton(root, "HatsButton", "hats", {260, 68}, {1, 1}, {-CornerClear, -28}, ButtonColor);
-    parts.hatsButton->onClick.AddListener([&items] { items.InstantiateItemScroller(2); });
-    items.weaponsButton = &parts.weaponsButton->Object();
-    items.hatsButton = &parts.hatsButton->Object();
+    parts.hatsButton->onClick.AddListener([&menu] { menu.InstantiateItemScroller(2); });
+    menu.weaponsButton = &parts.weaponsButton->Object();
+    menu.hatsButton = &parts.hatsButton->Object();
     Localize(Label(root, "OwnedCaption", 22, {260, 32}, {1, 1}, {-CornerClear, -106}, Color(1, 1, 1, 0.7f)), "itemsOwned");
-    items.itemCountText = Label(root, "ItemCount", 36, {260, 46}, {1, 1}, {-CornerClear, -138}, Color::White());
+    menu.itemCountText = Label(root, "ItemCount", 36, {260, 46}, {1, 1}, {-CornerClear, -138}, Color::White());
 
     // The carousel: a band across the screen; its content moves, the centre frame stays.
     engine::Image* strip = engine::UiFactory::CreateImage(root, "Carousel", {10, StripHeight}, Color(0.03f, 0.03f, 0.08f, 0.55f));
@@ -115,13 +115,13 @@ ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemManager& items) {
     stripRect->pivot = {0.5f, 0.0f};
     stripRect->sizeDelta = {0, StripHeight};
     stripRect->SetAnchoredPosition({0, StripBottom});
-    engine::Image* frame = engine::UiFactory::CreateImage(strip->Object(), "Centre", {ItemManager::ScrollSpacing + 14, StripHeight - 10},
+    engine::Image* frame = engine::UiFactory::CreateImage(strip->Object(), "Centre", {ItemMenu::ScrollSpacing + 14, StripHeight - 10},
                                                           Color(1, 1, 1, 0.08f));
     frame->cornerRadius = 14.0f;
     frame->outlineWidth = 3.0f;
     frame->outlineColor = Gold;
     frame->raycastTarget = false;
-    engine::RectTransform* content = engine::UiFactory::CreateRect(strip->Object(), "Content", {ItemManager::ScrollSpacing, StripHeight});
+    engine::RectTransform* content = engine::UiFactory::CreateRect(strip->Object(), "Content", {ItemMenu::ScrollSpacing, StripHeight});
     auto* scroll = strip->Object().AddComponent<engine::ScrollView>();
     scroll->content = content;
     scroll->horizontal = true;
@@ -129,21 +129,21 @@ ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemManager& items) {
     scroll->movementType = engine::ScrollView::MovementType::Unrestricted;
     scroll->inertia = true;
     scroll->decelerationRate = 0.05f;
-    items.scrollView = scroll;
-    items.scrollContentContainerTransform = &content->Object();
-    items.scrollItemContainerPrefabObject = &ScrollItemTemplate();
+    menu.scrollView = scroll;
+    menu.scrollContentContainerTransform = &content->Object();
+    menu.scrollItemContainerPrefabObject = &ScrollItemTemplate();
 
     // Under the carousel: wear the item, or why it cannot be worn yet.
     parts.continueButton = MenuButton(root, "Continue", "equip", {320, 76}, {0.5f, 0.0f}, {0, 24}, EquipColor);
-    parts.continueButton->onClick.AddListener([&items] { items.CloseItemMenu(); });
-    items.continueButton = &parts.continueButton->Object();
+    parts.continueButton->onClick.AddListener([&menu] { menu.CloseItemMenu(); });
+    menu.continueButton = &parts.continueButton->Object();
     parts.continueButton->Object().SetActive(false);
     engine::Image* notice = engine::UiFactory::CreatePanel(root, "Locked", {720, 76}, Color::FromBytes(70, 24, 30, 230));
     Pin(notice->Rect(), {0.5f, 0.0f}, {0, 24});
     notice->raycastTarget = false;
     engine::RectTransform* lockedRect = engine::UiFactory::CreateRect(notice->Object(), "Text");
     lockedRect->Stretch(10.0f);
-    items.lockedText = engine::UiFactory::AddLabel(lockedRect->Object(), "", 28, Align::MiddleCenter, Color::White(), true);
+    menu.lockedText = engine::UiFactory::AddLabel(lockedRect->Object(), "", 28, Align::MiddleCenter, Color::White(), true);
     notice->Object().SetActive(false);
 
     root.SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 // The item menu's part of the game scene: its canvas, the carousel on the engine's scroll view,
 // the name, kind and count texts, the locked notice and the menu's buttons, wired into the
-// equipment component. Everything it makes is owned by the scene.
+// item menu component. Everything it makes is owned by the scene.
 namespace engine {
 class Scene;
 class Button;
@@ -10,7 +10,7 @@ struct Template;
 
 namespace Korvan {
 
-class ItemManager;
+class ItemMenu;
 
 struct ItemMenuParts {
     engine::Button* backButton = nullptr;
@@ -19,7 +19,7 @@ struct ItemMenuParts {
     engine::Button* continueButton = nullptr;
 };
 
-ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemManager& items);
+ItemMenuParts BuildItemMenu(engine::Scene& scene, ItemMenu& menu);
 
 // One carousel entry: a canvas group on a rect, with the item's picture in its child "Picture".
 const engine::Template& ScrollItemTemplate();

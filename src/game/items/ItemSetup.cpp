@@ -22,6 +22,7 @@
 #include "game/items/BeltDisplay.h"
 #include "game/items/GiftPanel.h"
 #include "game/items/HeldWeapons.h"
+#include "game/items/ItemMenu.h"
 #include "game/items/ItemManager.h"
 #include "game/items/PictureScale.h"
 #include "game/items/WeaponTrail.h"
@@ -287,6 +288,9 @@ ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs) {
     items.bossInfoCanvas = refs.bossInfoCanvas;
     items.loadingObject = refs.loadingObject;
     // Its parts, behind it on the same object: the frame runs the menu, then the gift panel.
+    ItemMenu& menu = *object.AddComponent<ItemMenu>();
+    menu.items = &items;
+    items.menu = &menu;
     HeldWeapons& weapons = *object.AddComponent<HeldWeapons>();
     weapons.skeleton = refs.playerFigure;
     items.weapons = &weapons;
@@ -302,7 +306,7 @@ ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs) {
     items.belt = &belt;
 
     if (refs.player) BuildWeaponSlots(scene, refs, weapons, gift);
-    parts.itemMenu = BuildItemMenu(scene, items);
+    parts.itemMenu = BuildItemMenu(scene, menu);
     parts.giftCloseButton = BuildGiftPanel(scene, gift, parts.giftPanel);
     if (refs.languageManager)
         parts.languageCloseButton = BuildLanguagePopup(scene, *refs.languageManager, parts.languagePopup);

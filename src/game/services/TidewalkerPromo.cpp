@@ -154,7 +154,7 @@ bool TidewalkerPromo::AtStartScreen() {
     if (!scene || scene->gameStarted || scene->gettingItem) return false;
     if (scene->currentState != SceneManager::State::trainArrived) return false;
     const ItemManager* items = ItemManager::instance;
-    return !items || (!items->itemMenuOpen && !items->GotItemOpen());
+    return !items || (!items->ItemMenuOpen() && !items->GotItemOpen());
 }
 
 bool TidewalkerPromo::PopupDue() {
