@@ -28,6 +28,17 @@ SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {
     if (it != cache.end() && it->second.revision == texture->Revision()) return it->second.handle.get();
     if (it == cache.end()) it = cache.emplace(texture->Id(), CachedTexture{}).first;
     CachedTexture& entry = it->second;
+    // One in-place edit since the copy we hold (new glyphs): send only that rectangle.
+    if (Texture::Region region; entry.handle && texture->ChangedSince(entry.revision, region)) {
+        entry.revision = texture->Revision();
+        if (region.width <= 0 || region.height <= 0) return entry.handle.get();
+        const SDL_Rect rect{region.x, region.y, region.width, region.height};
+        const std::uint32_t* first = texture->Pixels().data() + static_cast<std::size_t>(region.y) * texture->Width() + region.x;
+        if (SDL_UpdateTexture(entry.handle.get(), &rect, first, texture->Width() * 4) == 0) return entry.handle.get();
+        Log::Error(std::string("[Render] texture upload failed: ") + SDL_GetError());
+        entry.handle.reset();
+        return nullptr;
+    }
     entry.source = texture;
     entry.revision = texture->Revision();
     // Same size: update in place instead of making a new GPU texture.

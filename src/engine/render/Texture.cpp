@@ -33,6 +33,21 @@ void Texture::SetPixels(std::vector<std::uint32_t> rgbaPixels) {
     pixels = std::move(rgbaPixels);
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     ++revision;
+    lastChangePartial = false;
+}
+
+std::uint32_t* Texture::EditPixels() { return const_cast<std::uint32_t*>(Pixels().data()); }
+
+void Texture::MarkChanged(Region region) {
+    ++revision;
+    lastChange = region;
+    lastChangePartial = true;
+}
+
+bool Texture::ChangedSince(std::uint32_t revisionBefore, Region& region) const {
+    if (!lastChangePartial || revisionBefore + 1 != revision) return false;
+    region = lastChange;
+    return true;
 }
 
 } // namespace engine

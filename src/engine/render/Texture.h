@@ -29,6 +29,17 @@ public:
     std::uint32_t Revision() const { return revision; }
     void SetPixels(std::vector<std::uint32_t> rgbaPixels);
 
+    // In-place edits (the glyph atlas): write through EditPixels, then name the changed
+    // rectangle, which bumps the revision. The backend then uploads only that rectangle when it
+    // holds the revision just before.
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::uint32_t* EditPixels();
+    void MarkChanged(Region region);
+    // The rectangle that changed from `revisionBefore` to now, if that was one in-place edit.
+    bool ChangedSince(std::uint32_t revisionBefore, Region& region) const;
+
 private:
     int width;
     int height;
@@ -36,6 +47,8 @@ private:
     mutable Painter painter;
     std::uint64_t id;
     std::uint32_t revision = 0;
+    Region lastChange;
+    bool lastChangePartial = false;
 };
 
 } // namespace engine

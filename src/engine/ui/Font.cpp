@@ -8,6 +8,16 @@
 #include <map>
 #include <unordered_map>
 
+#if __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define RR_FONT_MMAP 1
+#else
+#define RR_FONT_MMAP 0
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Texture.h"
@@ -83,18 +93,30 @@ GlyphAtlas::GlyphAtlas() {
     AddPage();
     // A 4x4 white block at the corner; its centre is white under any filtering.
     Page& first = pages.front();
+    std::uint32_t* pixels = first.texture->EditPixels();
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) first.pixels[static_cast<std::size_t>(y) * PageSize + x] = 0xFFFFFFFFu;
+        for (int x = 0; x < 4; ++x) pixels[static_cast<std::size_t>(y) * PageSize + x] = 0xFFFFFFFFu;
     first.shelfX = 4 + GlyphPadding;
     first.shelfHeight = 4;
-    first.dirty = true;
+    first.Touch(0, 0, 4, 4);
 }
 
 void GlyphAtlas::AddPage() {
     Page page;
-    page.pixels.assign(static_cast<std::size_t>(PageSize) * PageSize, WhiteTransparent);
-    page.texture = Texture::Create(PageSize, PageSize, page.pixels);
+    page.texture = Texture::Create(PageSize, PageSize, std::vector<std::uint32_t>(static_cast<std::size_t>(PageSize) * PageSize, WhiteTransparent));
     pages.push_back(std::move(page));
+}
+
+void GlyphAtlas::Page::Touch(int x0, int y0, int x1, int y1) {
+    if (!dirty) {
+        dirtyMinX = x0, dirtyMinY = y0, dirtyMaxX = x1, dirtyMaxY = y1;
+        dirty = true;
+        return;
+    }
+    dirtyMinX = std::min(dirtyMinX, x0);
+    dirtyMinY = std::min(dirtyMinY, y0);
+    dirtyMaxX = std::max(dirtyMaxX, x1);
+    dirtyMaxY = std::max(dirtyMaxY, y1);
 }
 
 const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int index) const {
@@ -118,13 +140,14 @@ bool GlyphAtlas::Add(int width, int height, const std::uint8_t* coverage, int& p
     }
     const int x0 = page->shelfX;
     const int y0 = page->shelfY;
+    std::uint32_t* pixels = page->texture->EditPixels();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            page->pixels[static_cast<std::size_t>(y0 + y) * PageSize + static_cast<std::size_t>(x0 + x)] =
+            pixels[static_cast<std::size_t>(y0 + y) * PageSize + static_cast<std::size_t>(x0 + x)] =
                 WhiteTransparent | coverage[static_cast<std::size_t>(y) * width + x];
     page->shelfX += width + GlyphPadding;
     page->shelfHeight = std::max(page->shelfHeight, height);
-    page->dirty = true;
+    page->Touch(x0, y0, x0 + width, y0 + height);
     pageIndex = PageCount() - 1;
     uvMin = {static_cast<float>(x0) / PageSize, static_cast<float>(y0) / PageSize};
     uvMax = {static_cast<float>(x0 + width) / PageSize, static_cast<float>(y0 + height) / PageSize};
@@ -134,36 +157,73 @@ bool GlyphAtlas::Add(int width, int height, const std::uint8_t* coverage, int& p
 void GlyphAtlas::Flush() {
     for (Page& page : pages)
         if (page.dirty) {
-            page.texture->SetPixels(page.pixels);
+            page.texture->MarkChanged({page.dirtyMinX, page.dirtyMinY, page.dirtyMaxX - page.dirtyMinX, page.dirtyMaxY - page.dirtyMinY});
             page.dirty = false;
         }
 }
 
 // ---- Font ---------------------------------------------------------------------------------
 
+// The file's bytes for FreeType. Mapped where the platform can, so only the tables and glyphs
+// a text actually uses become resident (the CJK font is 5 MB, most of it never drawn); read
+// into memory otherwise.
 struct FontLibrary::FontFile {
     std::filesystem::path path;
     int faceIndex = 0;
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
     std::vector<unsigned char> bytes;
+#if RR_FONT_MMAP
+    void* mapping = nullptr;
+    ~FontFile() {
+        if (mapping) munmap(mapping, size);
+    }
+#endif
 
     static std::shared_ptr<FontFile> Load(const std::filesystem::path& path, int faceIndex) {
         if (path.empty()) return nullptr;
-        std::ifstream in(path, std::ios::binary);
         auto file = std::make_shared<FontFile>();
         file->path = path;
         file->faceIndex = faceIndex;
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (!ec && in && size > 0) {
-            file->bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(file->bytes.data()), static_cast<std::streamsize>(size));
-            if (in.gcount() != static_cast<std::streamsize>(size)) file->bytes.clear();
-        }
-        if (file->bytes.empty()) {
+        if (!file->Map() && !file->Read()) {
             Log::Error("[UI] cannot read the font " + path.string());
             return nullptr;
         }
         return file;
+    }
+
+private:
+    bool Map() {
+#if RR_FONT_MMAP
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* at = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                mapping = at;
+                size = static_cast<std::size_t>(info.st_size);
+                data = static_cast<const unsigned char*>(at);
+            }
+        }
+        close(fd); // the mapping stays valid
+        return data != nullptr;
+#else
+        return false;
+#endif
+    }
+
+    bool Read() {
+        std::ifstream in(path, std::ios::binary);
+        std::error_code ec;
+        const auto fileSize = std::filesystem::file_size(path, ec);
+        if (ec || !in || fileSize == 0) return false;
+        bytes.resize(static_cast<std::size_t>(fileSize));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(fileSize));
+        if (in.gcount() != static_cast<std::streamsize>(fileSize)) return false;
+        data = bytes.data();
+        size = bytes.size();
+        return true;
     }
 };
 
@@ -360,8 +420,8 @@ std::shared_ptr<Font> FontLibrary::Make(const std::string& name, bool boldStyle)
         if (!file) return;
         Font::Impl::Face face;
         face.keepAlive = file;
-        face.data = file->bytes.data();
-        face.size = file->bytes.size();
+        face.data = file->data;
+        face.size = file->size;
         face.faceIndex = file->faceIndex;
         face.syntheticBold = synthetic;
         impl->faces.push_back(std::move(face));

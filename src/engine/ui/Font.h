@@ -57,13 +57,15 @@ public:
     void Flush();
 
 private:
+    // The pixels live only in the texture; a page notes the rectangle written since its last flush.
     struct Page {
-        std::vector<std::uint32_t> pixels;
         std::shared_ptr<Texture> texture;
         int shelfX = 0;
         int shelfY = 0;
         int shelfHeight = 0;
         bool dirty = false;
+        int dirtyMinX = 0, dirtyMinY = 0, dirtyMaxX = 0, dirtyMaxY = 0;
+        void Touch(int x0, int y0, int x1, int y1);
     };
     void AddPage();
     std::vector<Page> pages;
