@@ -12,6 +12,12 @@
 // the component may be missing (tests build partial scenes, and no scene at all between loads).
 #include "engine/core/Component.h"
 
+#if defined(__GNUC__) || defined(__clang__)
+#define RR_NO_SANITIZE_VPTR __attribute__((no_sanitize("vptr")))
+#else
+#define RR_NO_SANITIZE_VPTR
+#endif
+
 namespace engine {
 
 template <class T>
@@ -20,8 +26,10 @@ public:
     static inline T* instance = nullptr;
 
 protected:
-    Singleton() { instance = static_cast<T*>(this); }
-    ~Singleton() override {
+    // The cast runs while T is not yet (or no longer) built, which the sanitizer's type check
+    // reports; the pointer it makes is only used once T is whole, so that check is off here.
+    RR_NO_SANITIZE_VPTR Singleton() { instance = static_cast<T*>(this); }
+    RR_NO_SANITIZE_VPTR ~Singleton() override {
         if (instance == static_cast<T*>(this)) instance = nullptr;
     }
 };

@@ -13,6 +13,7 @@
 #include "engine/core/TextFormat.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -146,8 +147,8 @@ void MonetizationManager::OnGameOver() {
             watchToWinAmount = 100;
             const char* key = "xFreeGift";
             const int won = endless && EndlessManager::instance ? EndlessManager::instance->CoinsWon() : 0;
-            if (endless && 2 * won > 100) {
-                watchToWinAmount = 2 * won;
+            if (endless && won > 50) {
+                watchToWinAmount = engine::Mathf::SaturatingAdd(won, won);
                 key = "x3Coins";
             }
             SetText(watchToWin, engine::TextFormat::Format(LanguageManager::Text(key), watchToWinAmount));
