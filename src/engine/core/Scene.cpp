@@ -8,11 +8,12 @@ namespace engine {
 
 class Scene::Snapshot {
 public:
-    explicit Snapshot(Scene& owner) : scene(owner) {
+    explicit Snapshot(Scene& owner) : Snapshot(owner, owner.LiveComponentsInOrder()) {}
+    Snapshot(Scene& owner, const std::vector<Component*>& items) : scene(owner) {
         if (scene.snapshotDepth == scene.snapshotBuffers.size())
             scene.snapshotBuffers.push_back(std::make_unique<std::vector<Component*>>());
         buffer = scene.snapshotBuffers[scene.snapshotDepth++].get();
-        *buffer = scene.LiveComponentsInOrder(); // reuses the buffer's capacity
+        *buffer = items; // reuses the buffer's capacity
     }
     ~Snapshot() { --scene.snapshotDepth; }
     Snapshot(const Snapshot&) = delete;
@@ -132,8 +133,24 @@ const std::vector<Component*>& Scene::LiveComponentsInOrder() {
         for (Component* c : all)
             if (c->live) liveOrder.push_back(c);
         liveDirty = false;
+        updatersDirty = true;
+        lateUpdatersDirty = true;
     }
     return liveOrder;
+}
+
+const std::vector<Component*>& Scene::HookOrder(bool late) {
+    const std::vector<Component*>& all = LiveComponentsInOrder();
+    std::vector<Component*>& list = late ? lateUpdaters : updaters;
+    bool& dirty = late ? lateUpdatersDirty : updatersDirty;
+    if (dirty) {
+        list.clear();
+        // A component's "no such hook" flag never clears, so one left out would be skipped anyway.
+        for (Component* c : all)
+            if (!(late ? c->noLateUpdate : c->noUpdate)) list.push_back(c);
+        dirty = false;
+    }
+    return list;
 }
 
 void Scene::RunStarts() {
@@ -149,15 +166,21 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const Snapshot snapshot(*this);
+    const Snapshot snapshot(*this, HookOrder(false));
     for (Component* c : snapshot.Items())
-        if (c->live && c->started && !c->destroyed && !c->noUpdate) c->Update();
+        if (c->live && c->started && !c->destroyed && !c->noUpdate) {
+            c->Update();
+            if (c->noUpdate) updatersDirty = true; // it had none
+        }
 }
 
 void Scene::RunLateUpdates() {
-    const Snapshot snapshot(*this);
+    const Snapshot snapshot(*this, HookOrder(true));
     for (Component* c : snapshot.Items())
-        if (c->live && c->started && !c->destroyed && !c->noLateUpdate) c->LateUpdate();
+        if (c->live && c->started && !c->destroyed && !c->noLateUpdate) {
+            c->LateUpdate();
+            if (c->noLateUpdate) lateUpdatersDirty = true;
+        }
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -99,6 +99,10 @@ private:
     void Retire(SceneObject& object);
     void Retire(Component& component);
     void CollectOrder(const SceneObject& object, std::vector<Component*>& out) const;
+    // The live components that still may have an Update (late: a LateUpdate), in scene order:
+    // most components (sprites, particles) have neither, and a frame pass over them would
+    // only load each one to skip it.
+    const std::vector<Component*>& HookOrder(bool late);
     bool AwakeningHeld() const { return !live || holdDepth > 0; }
     // The scene order copied for one pass, into a buffer kept between frames (passes may nest,
     // e.g. a pause sent from inside an Update, so each depth has its own).
@@ -111,6 +115,10 @@ private:
     std::vector<Component*> liveOrder;
     bool orderDirty = true;
     bool liveDirty = true;
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
+    bool updatersDirty = true;     // rebuilt with liveOrder, or when one is found to have none
+    bool lateUpdatersDirty = true;
     bool startsPending = false; // some live component has not had Start yet
     bool live = false;
     int holdDepth = 0;
