@@ -1,8 +1,7 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -13,7 +12,7 @@ WebRequest::WebRequest(std::string address) : url(std::move(address)) {}
 
 WebRequest::~WebRequest() {
     if (client) client->Remove(*this);
-    if (easy) curl_easy_cleanup(static_cast<CURL*>(easy));
+    if (easy) CurlLibrary::Get()->easyCleanup(static_cast<CURL*>(easy));
 }
 
 void WebRequest::SetLimits(const WebClient::Limits& value) {
@@ -33,30 +32,36 @@ WaitUntil WebRequest::Send(WebClient& through) {
     WaitUntil done([this] { return IsDone(); });
     if (result != Result::NotSent) return done;
     if (!limitsSet) limits = through.defaults;
-    CURL* handle = curl_easy_init();
+    std::string loadError;
+    const CurlLibrary* curl = CurlLibrary::Get(&loadError);
+    if (!curl) {
+        Fail(Result::ConnectionError, loadError);
+        return done;
+    }
+    CURL* handle = curl->easyInit();
     if (!handle) {
         Fail(Result::ConnectionError, "cannot create a transfer");
         return done;
     }
     easy = handle;
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easySetopt(handle, CURLOPT_URL, url.c_str());
+    curl->easySetopt(handle, CURLOPT_HTTPGET, 1L);
+    curl->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     // One connection per request: a kept connection the server has meanwhile closed would
     // fail the next request, and the game sends a few requests a minute at most.
-    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl->easySetopt(handle, CURLOPT_FORBID_REUSE, 1L);
+    curl->easySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl->easySetopt(handle, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     // A declared length over the cap fails before any of the body is read.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WebRequest::Write);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "engine-webrequest/1");
+    curl->easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl->easySetopt(handle, CURLOPT_WRITEFUNCTION, &WebRequest::Write);
+    curl->easySetopt(handle, CURLOPT_WRITEDATA, this);
+    curl->easySetopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl->easySetopt(handle, CURLOPT_USERAGENT, "engine-webrequest/1");
     result = Result::InProgress;
     if (!through.Add(*this)) {
         Fail(Result::ConnectionError, "cannot start the transfer");
@@ -80,13 +85,14 @@ std::size_t WebRequest::Write(char* data, std::size_t size, std::size_t count, v
 
 void WebRequest::Finish(int curlCode) {
     client = nullptr;
+    const CurlLibrary* curl = CurlLibrary::Get();
     auto* handle = static_cast<CURL*>(easy);
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &responseCode);
+    curl->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &responseCode);
     const auto code = static_cast<CURLcode>(curlCode);
     if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
         Fail(Result::DataProcessingError, "the answer is larger than " + std::to_string(limits.maxBodyBytes) + " bytes");
     } else if (code != CURLE_OK) {
-        Fail(Result::ConnectionError, errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code)));
+        Fail(Result::ConnectionError, errorBuffer[0] ? std::string(errorBuffer) : std::string(curl->easyStrerror(code)));
     } else if (responseCode < 200 || responseCode >= 300) {
         Fail(Result::ProtocolError, "HTTP status " + std::to_string(responseCode));
     } else {

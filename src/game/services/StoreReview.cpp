@@ -27,7 +27,10 @@ bool ParseTicks(const std::string& text, std::int64_t& ticks) {
 }
 
 engine::Routine LaunchWhenReady(std::shared_ptr<const engine::ReviewService::Task> task, engine::ReviewService* service) {
-    co_await engine::WaitUntil([task] { return task->IsComplete(); });
+    // The predicate holds a plain pointer (the frame keeps `task` alive): GCC 12 destroys a
+    // shared_ptr captured in a co_await's temporary one time too many.
+    const engine::ReviewService::Task* pending = task.get();
+    co_await engine::WaitUntil([pending] { return pending->IsComplete(); });
     // Counted already; the store decides whether anything shows, and does not tell us.
     if (!task->IsSuccessful()) co_return;
     service->LaunchReviewFlow(task->GetResult());
