@@ -61,9 +61,18 @@ Parts Classify(const SceneObject& object) {
     return parts;
 }
 
+// The object's canvas as GetComponent<Canvas> finds it (the first one not destroyed), by the tag.
+const Canvas* CanvasOf(const SceneObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const UiComponent* ui = object.ComponentAt(i)->AsUi();
+        if (ui && !ui->IsDestroyed() && (ui->KindFlags() & UiComponent::KindCanvas)) return static_cast<const Canvas*>(ui);
+    }
+    return nullptr;
+}
+
 bool HasCanvasAbove(const SceneObject& object) {
     for (const SceneObject* o = object.Parent(); o; o = o->Parent())
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return true;
+        if (const Canvas* c = CanvasOf(*o); c && c->Enabled()) return true;
     return false;
 }
 
@@ -424,7 +433,7 @@ void UiSystem::FitTexts() {
                 reached = false;
                 break;
             }
-            if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+            if (const Canvas* c = CanvasOf(*o); c && c->Enabled()) root = c;
         }
         if (!reached || !root || &root->Object() == object) continue;
         if (std::find(canvases.begin(), canvases.end(), root) == canvases.end()) continue;
