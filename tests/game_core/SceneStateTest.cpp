@@ -5,6 +5,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/StartBeltBadge.h"
 #include "game/scoring/EndlessManager.h"
 #include "game/items/StatManager.h"
 #include "game/story/StoryManager.h"
@@ -263,16 +264,16 @@ TEST_P(BeltBadgeTest, TheBadgeShowsTheBeltOfTheReadyExam) {
     Korvan::StoryManager::instance->level = GetParam().level;
     Scene().isBeltExamReady = true;
     Scene().SetStartBeltState();
-    EXPECT_TRUE(Scene().beltImage->Object().ActiveSelf());
-    EXPECT_TRUE(Scene().beltRadial->Object().ActiveSelf());
-    EXPECT_EQ(Scene().beltAltImage->Object().ActiveSelf(), GetParam().alternate);
+    EXPECT_TRUE(Scene().beltBadge->beltImage->Object().ActiveSelf());
+    EXPECT_TRUE(Scene().beltBadge->beltRadial->Object().ActiveSelf());
+    EXPECT_EQ(Scene().beltBadge->beltAltImage->Object().ActiveSelf(), GetParam().alternate);
     ASSERT_NE(Korvan::ItemManager::instance, nullptr);
-    EXPECT_EQ(Scene().beltImage->color,
+    EXPECT_EQ(Scene().beltBadge->beltImage->color,
               Korvan::ItemManager::instance->beltColors[static_cast<std::size_t>(GetParam().colorIndex)]);
     Scene().isBeltExamReady = false;
     Scene().SetStartBeltState();
-    EXPECT_FALSE(Scene().beltImage->Object().ActiveSelf());
-    EXPECT_FALSE(Scene().beltRadial->Object().ActiveSelf());
+    EXPECT_FALSE(Scene().beltBadge->beltImage->Object().ActiveSelf());
+    EXPECT_FALSE(Scene().beltBadge->beltRadial->Object().ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BeltBadgeTest,

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/MenuManager.h"
+#include "game/core/StartBeltBadge.h"
 #include "game/scenery/WeatherManager.h"
 #include "game/story/StoryManager.h"
 
@@ -278,7 +279,7 @@ TEST_F(MissionRunTest, TheBeltExamIsReadyOnlyOnceTheRunThatCompletedTheSetEnds) 
     EXPECT_EQ(Missions().oldMissionTypes, (std::vector<int>{1, 0, 19}));
     EXPECT_EQ(StoredMissions(), json::parse(R"({"missionsData":[],"beltExamReady":true})"));
     h->Step();
-    EXPECT_TRUE(Scene().beltImage->Object().ActiveSelf());
+    EXPECT_TRUE(Scene().beltBadge->beltImage->Object().ActiveSelf());
 
     // The next run is the exam itself; a set for the belt comes with the next endless run.
     Scene().StartGame();

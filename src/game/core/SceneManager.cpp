@@ -11,6 +11,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/CharacterManager.h"
 #include "game/core/ScreenFade.h"
+#include "game/core/StartBeltBadge.h"
 #include "game/scoring/EndlessManager.h"
 #include "game/core/MenuManager.h"
 #include "game/core/NpcManager.h"
@@ -19,7 +20,6 @@
 #include "game/items/StatManager.h"
 #include "game/online/LeaderboardsManager.h"
 #include "game/persistence/SaveLoadManager.h"
-#include "engine/ui/UiText.h"
 #include "game/scenery/AmbientLight.h"
 #include "game/scenery/TestMovement.h"
 #include "game/scenery/TrainManager.h"
@@ -267,18 +267,7 @@ void SceneManager::ShineBack() {
 }
 
 void SceneManager::SetStartBeltState() {
-    if (!isBeltExamReady) {
-        ShowImage(beltImage, false);
-        ShowImage(beltRadial, false);
-        return;
-    }
-    ShowImage(beltImage, true);
-    ShowImage(beltRadial, true);
-    const int level = StoryManager::instance ? StoryManager::instance->level : 0;
-    const int colorIndex = std::min(level, 15);
-    const auto& colors = ItemManager::instance ? ItemManager::instance->beltColors : Belts::DefaultColors();
-    SetImageColor(beltImage, colors[static_cast<std::size_t>(colorIndex)]);
-    ShowImage(beltAltImage, level != 0 && colorIndex % 2 == 0);
+    if (beltBadge) beltBadge->Refresh(isBeltExamReady);
 }
 
 void SceneManager::Update() {

@@ -1,8 +1,9 @@
 #pragma once
 // The controller of the one game scene: its states (start screen, runs, game over and back),
-// starting a run, ending it, a revive, the camera depth and the start screen's belt badge. The
-// demo fight (DemoFight), the overlay fade (ScreenFade), the stars (StarField) and the score
-// texts (ScoreTexts) are components of their own; Shine, ShineBack and OverlayColor forward.
+// starting a run, ending it, a revive and the camera depth. The demo fight (DemoFight), the
+// overlay fade (ScreenFade), the stars (StarField), the score texts (ScoreTexts) and the start
+// screen's belt badge (StartBeltBadge) are components of their own; Shine, ShineBack,
+// OverlayColor and SetStartBeltState forward.
 // Scene references are wired by the scene builder and live as long as the scene.
 #include <cstdint>
 
@@ -23,6 +24,7 @@ class AmbientLight;
 class DemoFight;
 class ScoreTexts;
 class ScreenFade;
+class StartBeltBadge;
 class TrainManager;
 class TestMovement;
 
@@ -60,9 +62,6 @@ public:
     engine::SceneObject* ground = nullptr;
     engine::SceneObject* mover = nullptr; // the scenery root (ScreenFade recentres it)
     engine::SceneObject* trainFront = nullptr;
-    engine::Image* beltImage = nullptr;
-    engine::Image* beltAltImage = nullptr;
-    engine::Image* beltRadial = nullptr;
     engine::SceneObject* ui2 = nullptr;
     engine::CameraRig* cam = nullptr;
     engine::SceneObject* mainCamTransform = nullptr;
@@ -73,6 +72,7 @@ public:
     ScreenFade* fade = nullptr;
     DemoFight* demoFight = nullptr;
     ScoreTexts* scoreTexts = nullptr;
+    StartBeltBadge* beltBadge = nullptr;
 
     void ChangeState(State newState);
     void StartGame();

@@ -43,6 +43,7 @@
 #include "game/core/DemoFight.h"
 #include "game/core/SceneManager.h"
 #include "game/core/ScreenFade.h"
+#include "game/core/StartBeltBadge.h"
 #include "game/core/WorldOrigin.h"
 #include "game/items/ItemSetup.h"
 #include "game/items/StatManager.h"
@@ -239,6 +240,7 @@ void BuildManagers(engine::Scene& scene, Refs& refs) {
     refs.sceneManager->fade = managers.AddComponent<ScreenFade>();
     refs.sceneManager->scoreTexts = managers.AddComponent<ScoreTexts>();
     refs.sceneManager->demoFight = managers.AddComponent<DemoFight>();
+    refs.sceneManager->beltBadge = managers.AddComponent<StartBeltBadge>();
     managers.AddComponent<MenuManager>();
     managers.AddComponent<InputManager>();
     refs.tutorialManager = managers.AddComponent<TutorialManager>();
@@ -397,9 +399,9 @@ void BuildGameScene(engine::Scene& scene) {
     sm.scoreTexts->pointsText = ui.pointsText;
     sm.demoFight->scene = &sm;
     sm.demoFight->playerObject = playerObject;
-    sm.beltImage = ui.beltImage;
-    sm.beltAltImage = ui.beltAltImage;
-    sm.beltRadial = ui.beltRadial;
+    sm.beltBadge->beltImage = ui.beltImage;
+    sm.beltBadge->beltAltImage = ui.beltAltImage;
+    sm.beltBadge->beltRadial = ui.beltRadial;
     sm.ui2 = ui.menus;
     sm.cam = refs.cameraRig->GetComponent<engine::CameraRig>();
     sm.cam->target = chaser;
