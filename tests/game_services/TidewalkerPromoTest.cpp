@@ -84,10 +84,10 @@ TEST(TidewalkerPromoTest, GetOpensTheStorePageWithTheCampaignOfItsPlacement) {
     ASSERT_TRUE(launch.PopupAppears());
     launch.Promo()->Get();
     EXPECT_FALSE(launch.Promo()->PopupShown());
-    EXPECT_TRUE(TidewalkerPromo::Tapped());
+    EXPECT_TRUE(TidewalkerPromo::Tapped(launch.h.GetEngine()));
     EXPECT_EQ(PromoIds(launch.h),
               (std::vector<std::string>{"promo:tidewalker:shown:popup", "promo:tidewalker:tap:popup"}));
-    TidewalkerPromo::Open("gameover");
+    TidewalkerPromo::Open(launch.h.GetEngine(), "gameover");
     const auto& links = launch.h.GetEngine().StoreLinks().Recorded();
     ASSERT_EQ(links.size(), 2u);
     const std::string prefix = "market://details?id=com.brightforge.tidewalker&referrer=";
@@ -129,17 +129,17 @@ TEST(TidewalkerPromoTest, AnInstalledSiblingIsNotPromotedAndIsReportedOnce) {
     {
         Launch launch(5, {{"installedPackages", "org.example.other, com.brightforge.tidewalker"}});
         EXPECT_FALSE(launch.PopupAppears());
-        EXPECT_TRUE(TidewalkerPromo::IsInstalled());
-        EXPECT_FALSE(TidewalkerPromo::Available());
+        EXPECT_TRUE(TidewalkerPromo::IsInstalled(launch.h.GetEngine()));
+        EXPECT_FALSE(TidewalkerPromo::Available(launch.h.GetEngine()));
         launch.h.Advance(6.0f); // past the cache: asked again, reported no second time
-        EXPECT_TRUE(TidewalkerPromo::IsInstalled());
+        EXPECT_TRUE(TidewalkerPromo::IsInstalled(launch.h.GetEngine()));
         EXPECT_EQ(PromoIds(launch.h), std::vector<std::string>{"promo:tidewalker:installed:not_tapped"});
         EXPECT_EQ(launch.h.Store().GetInt(TidewalkerPromo::InstalledSentKey), 1);
     }
 
     engine::LogCapture log;
     Launch failing(5, {{"packageQueryError", "no package manager"}});
-    EXPECT_FALSE(TidewalkerPromo::IsInstalled());
+    EXPECT_FALSE(TidewalkerPromo::IsInstalled(failing.h.GetEngine()));
     EXPECT_TRUE(log.Contains("[TidewalkerPromo] Couldn't check for Tide Walker: no package manager"));
 }
 

@@ -418,8 +418,8 @@ void MonetizationManager::OnClaimWithCoinPressed() {
 // --- promotions and rating --------------------------------------------------------------------
 
 std::string MonetizationManager::NextCrossPromo() {
-    const bool installed = TidewalkerPromo::IsInstalled();
-    if (TidewalkerPromo::Running() && !installed) return TidewalkerPromo::Game;
+    const bool installed = TidewalkerPromo::IsInstalled(GetEngine());
+    if (TidewalkerPromo::Running(GetEngine()) && !installed) return TidewalkerPromo::Game;
     const PlayerSaveData* record = Record();
     if (record && record->rr3CrossPromClicked) return "";
     return Rrns3Promo;
@@ -448,17 +448,17 @@ void MonetizationManager::OnAdPressed() {
     SetShown(giftNotReady, true);
     SetShown(adForGiftObject, false);
     if (crossPromGame == TidewalkerPromo::Game) {
-        TidewalkerPromo::Open("gameover");
+        TidewalkerPromo::Open(GetEngine(), "gameover");
     } else {
         if (PlayerSaveData* record = Record()) record->rr3CrossPromClicked = true;
         if (Analytics()) Analytics()->PromoTapped(Rrns3Promo, "gameover");
-        TidewalkerPromo::OpenInGooglePlay(Rrns3StoreLink);
+        TidewalkerPromo::OpenInGooglePlay(GetEngine(), Rrns3StoreLink);
     }
     SaveRecord();
 }
 
 void MonetizationManager::OnRatePressed() {
-    TidewalkerPromo::OpenInGooglePlay(RateStoreLink);
+    TidewalkerPromo::OpenInGooglePlay(GetEngine(), RateStoreLink);
     if (Analytics()) Analytics()->RatePressed();
     willShowRate = false;
 }

@@ -40,8 +40,6 @@ constexpr const char* BannerPath = "TidewalkerPromo/TidewalkerBanner";
 std::shared_ptr<const engine::Sprite> cachedIcon;
 bool iconTried = false;
 
-engine::KeyValueStore* Store() { return engine::Engine::HasCurrent() ? &engine::Engine::Current().Store() : nullptr; }
-
 void Report(void (AnalyticsManager::*event)(const std::string&, const std::string&), const std::string& placement) {
     if (AnalyticsManager::instance) (AnalyticsManager::instance->*event)(TidewalkerPromo::Game, placement);
 }
@@ -71,10 +69,9 @@ void TidewalkerPromo::ResetForNewLaunch() {
     installedCheckedAt = -std::numeric_limits<double>::infinity();
 }
 
-TidewalkerPromo::Settings TidewalkerPromo::ReadSettings() {
+TidewalkerPromo::Settings TidewalkerPromo::ReadSettings(engine::Engine& engine) {
     Settings settings;
-    if (!engine::Engine::HasCurrent()) return settings;
-    const engine::AnalyticsService& analytics = engine::Engine::Current().Analytics();
+    const engine::AnalyticsService& analytics = engine.Analytics();
     if (!analytics.RemoteConfigReady()) return settings;
     const std::string text = analytics.RemoteConfigValue(SettingsKey, "");
     if (text.empty()) return settings;
@@ -102,51 +99,42 @@ std::shared_ptr<const engine::Sprite> TidewalkerPromo::Icon() {
     return cachedIcon;
 }
 
-bool TidewalkerPromo::Running() { return ReadSettings().enabled && Icon() != nullptr; }
+bool TidewalkerPromo::Running(engine::Engine& engine) { return ReadSettings(engine).enabled && Icon() != nullptr; }
 
-bool TidewalkerPromo::Tapped() {
-    const engine::KeyValueStore* store = Store();
-    return store && store->GetInt(TappedKey, 0) == 1;
-}
+bool TidewalkerPromo::Tapped(engine::Engine& engine) { return engine.Store().GetInt(TappedKey, 0) == 1; }
 
-bool TidewalkerPromo::IsInstalled() {
+bool TidewalkerPromo::IsInstalled(engine::Engine& engine) {
     const double now = engine::Time::RealtimeExact();
     if (now - installedCheckedAt < InstalledCacheSeconds) return installed;
     installedCheckedAt = now;
-    if (!engine::Engine::HasCurrent()) return installed = false;
     try {
-        installed = engine::PackageQuery::HasLaunchIntent(engine::Engine::Current().GetSettings(), AndroidPackage);
+        installed = engine::PackageQuery::HasLaunchIntent(engine.GetSettings(), AndroidPackage);
     } catch (const std::exception& error) {
         engine::Log::Warning(std::string("[TidewalkerPromo] Couldn't check for Tide Walker: ") + error.what());
         installed = false;
     }
-    engine::KeyValueStore* store = Store();
-    if (installed && store && store->GetInt(InstalledSentKey, 0) != 1) {
-        store->SetInt(InstalledSentKey, 1);
-        store->Flush();
-        if (AnalyticsManager::instance) AnalyticsManager::instance->PromoGameInstalled(Game, Tapped());
+    engine::KeyValueStore& store = engine.Store();
+    if (installed && store.GetInt(InstalledSentKey, 0) != 1) {
+        store.SetInt(InstalledSentKey, 1);
+        store.Flush();
+        if (AnalyticsManager::instance) AnalyticsManager::instance->PromoGameInstalled(Game, Tapped(engine));
     }
     return installed;
 }
 
-void TidewalkerPromo::Open(const std::string& placement) {
+void TidewalkerPromo::Open(engine::Engine& engine, const std::string& placement) {
     Report(&AnalyticsManager::PromoTapped, placement);
-    if (engine::KeyValueStore* store = Store()) {
-        store->SetInt(TappedKey, 1);
-        store->Flush();
-    }
-    OpenInGooglePlay(std::string("market://details?id=") + AndroidPackage + "&referrer=" +
+    engine::KeyValueStore& store = engine.Store();
+    store.SetInt(TappedKey, 1);
+    store.Flush();
+    OpenInGooglePlay(engine, std::string("market://details?id=") + AndroidPackage + "&referrer=" +
                      PercentEncode(std::string("utm_source=") + UtmSource +
                                    "&utm_medium=cross_promo&utm_campaign=" + placement));
 }
 
-bool TidewalkerPromo::OpenInGooglePlay(const std::string& url) {
+bool TidewalkerPromo::OpenInGooglePlay(engine::Engine& engine, const std::string& url) {
     // The desktop has no store application to hand the link to: the platform opens it.
-    if (!engine::Engine::HasCurrent()) {
-        engine::Log::Warning("[TidewalkerPromo] no platform to open " + url);
-        return false;
-    }
-    return engine::Engine::Current().StoreLinks().Open(url);
+    return engine.StoreLinks().Open(url);
 }
 
 bool TidewalkerPromo::AtStartScreen() {
@@ -157,14 +145,14 @@ bool TidewalkerPromo::AtStartScreen() {
     return !items || (!items->ItemMenuOpen() && !items->GotItemOpen());
 }
 
-bool TidewalkerPromo::PopupDue() {
-    const Settings settings = ReadSettings();
-    const engine::KeyValueStore* store = Store();
-    if (settings.popupFromLaunch <= 0 || !store) return false;
-    if (store->GetInt(LaunchesKey, 0) < settings.popupFromLaunch) return false;
-    if (store->GetInt(PopupShownKey, 0) == 1 || Tapped()) return false;
+bool TidewalkerPromo::PopupDue(engine::Engine& engine) {
+    const Settings settings = ReadSettings(engine);
+    const engine::KeyValueStore& store = engine.Store();
+    if (settings.popupFromLaunch <= 0) return false;
+    if (store.GetInt(LaunchesKey, 0) < settings.popupFromLaunch) return false;
+    if (store.GetInt(PopupShownKey, 0) == 1 || Tapped(engine)) return false;
     if (MonetizationManager::instance && MonetizationManager::instance->adsDisabled) return false;
-    return Available();
+    return Available(engine);
 }
 
 void TidewalkerPromo::Start() { StartRoutine(PopupRoutine()); }
@@ -173,7 +161,7 @@ engine::Routine TidewalkerPromo::PopupRoutine() {
     const engine::AnalyticsService& analytics = GetEngine().Analytics();
     const float configUntil = engine::Time::UnscaledTime() + RemoteConfigWaitSeconds;
     while (!analytics.RemoteConfigReady() && engine::Time::UnscaledTime() < configUntil) co_await engine::NextFrame();
-    if (!PopupDue()) co_return;
+    if (!PopupDue(GetEngine())) co_return;
 
     const float screenUntil = engine::Time::UnscaledTime() + StartScreenWaitSeconds;
     while (!(AtStartScreen() && AppUpdater::Settled)) {
@@ -182,7 +170,7 @@ engine::Routine TidewalkerPromo::PopupRoutine() {
         co_await engine::NextFrame();
     }
     co_await engine::WaitForRealSeconds(PopupDelaySeconds);
-    if (!AtStartScreen() || !AppUpdater::Settled || AppUpdater::OfferedThisRun || !PopupDue()) co_return;
+    if (!AtStartScreen() || !AppUpdater::Settled || AppUpdater::OfferedThisRun || !PopupDue(GetEngine())) co_return;
     ShowPopup();
 }
 
@@ -246,7 +234,7 @@ void TidewalkerPromo::Get() {
     if (!popup) return;
     PlayTap();
     storeOpened = true;
-    Open("popup");
+    Open(GetEngine(), "popup");
     ClosePopup();
 }
 

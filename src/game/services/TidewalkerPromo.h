@@ -4,7 +4,8 @@
 // shows the sibling game and calls in here). Finds out whether the sibling game is installed,
 // opens its store page with campaign tags, counts launches and reads its switches from remote
 // configuration. Its state is application-wide; one component exists to run the start-up
-// routine and own the pop-up.
+// routine and own the pop-up. The calls that read settings, the store or the platform take the
+// engine of the caller's scene.
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/math/Color.h"
 
 namespace engine {
+class Engine;
 class KeyValueStore;
 class Scene;
 class SceneObject;
@@ -49,7 +51,7 @@ public:
         int popupFromLaunch = 3; // the pop-up may appear from this launch on; 0 or less: never
     };
 
-    // Application-wide state, written only here.
+    // Application-wide state, written only here: one application start, however many scenes.
     static inline bool started = false;
     static inline bool installed = false;
     static inline double installedCheckedAt = -std::numeric_limits<double>::infinity();
@@ -61,18 +63,18 @@ public:
     // A fresh application start, for tests that play several launches in one process.
     static void ResetForNewLaunch();
 
-    static Settings ReadSettings();
-    static bool Running();
-    static bool Available() { return Running() && !IsInstalled(); }
-    static bool Tapped();
+    static Settings ReadSettings(engine::Engine& engine);
+    static bool Running(engine::Engine& engine);
+    static bool Available(engine::Engine& engine) { return Running(engine) && !IsInstalled(engine); }
+    static bool Tapped(engine::Engine& engine);
     static std::shared_ptr<const engine::Sprite> Icon();
-    static bool IsInstalled();
-    static void Open(const std::string& placement);
-    static bool OpenInGooglePlay(const std::string& url);
+    static bool IsInstalled(engine::Engine& engine);
+    static void Open(engine::Engine& engine, const std::string& placement);
+    static bool OpenInGooglePlay(engine::Engine& engine, const std::string& url);
     // RFC 3986 percent-encoding of data: everything but A-Z a-z 0-9 - . _ ~ is escaped.
     static std::string PercentEncode(std::string_view text);
     // The pop-up's conditions (algorithm E), and the start screen of algorithm B.
-    static bool PopupDue();
+    static bool PopupDue(engine::Engine& engine);
     static bool AtStartScreen();
 
     // Instance state.
