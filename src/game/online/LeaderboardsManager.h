@@ -35,6 +35,7 @@ class RankContainer;
 
 class LeaderboardsManager : public engine::Singleton<LeaderboardsManager> {
 public:
+    // The "onlineEnabled" setting, read in Awake; cleared there when this device has no id.
     static inline bool OnlineEnabled = false;
     static constexpr const char* clientVersion = wire::ClientVersion;
 
@@ -52,25 +53,26 @@ public:
     static constexpr int ScoreTab = 2;
     // A row this many ranks or fewer from the page's centre row is still on the page.
     static constexpr int RecentreDistance = 40;
-    static constexpr float FadeSpeed = 2.0f;
-    static constexpr float BlurSpeed = 20.0f;
-    static constexpr float BlurMaxSize = 10.0f;
+    static constexpr float FadeSpeed = 2.0f;      // the screen's alpha per second
+    static constexpr float BlurSpeed = 20.0f;     // blur size units per second
+    static constexpr float BlurMaxSize = 10.0f;   // the blur effect's size units
     static constexpr float AnnouncementSeconds = 5.0f;
 
-    // Protocol state.
+    // Protocol state; written here only (by the requests and the screen), read anywhere.
     std::optional<std::string> serverVersion; // from the last champion record; none until one arrives
-    bool isOpen = false;
-    std::string typeText; // ranking type of page requests
-    std::optional<wire::RankingInfo> rankingInfo;
+    bool isOpen = false;                      // the ranking screen is open (Open, Close)
+    std::string typeText; // ranking type of page requests (UpdateRankings)
+    std::optional<wire::RankingInfo> rankingInfo; // the last page's ranks; none before the first page
+    // The best posted so far (points, coins in one combo, belt level); saved under the Best*Key keys.
     int bestScore = 0;
     int bestCoinCombo = 0;
     int bestBelt = 0;
-    // The server's base address, ending in "/".
+    // The server's base address, ending in "/"; from the settings in Awake (tools may set it first).
     std::string baseUrl;
-    // This device's player id.
+    // This device's player id; set in Awake.
     std::string deviceId;
 
-    // Screen references (set in the scene).
+    // Screen references (set by the scene builder; any may be unset).
     engine::CanvasGroup* menuCanvas = nullptr;
     engine::BlurEffect* blur = nullptr;
     engine::Text* ranking1Text = nullptr;
@@ -89,18 +91,18 @@ public:
     engine::SceneObject* wrongVersionPopup = nullptr;
     engine::Text* versionPopText = nullptr;
 
-    // Layout.
-    float itemHeight = 35.0f;
-    engine::Vector2 defaultContentSize;
-    engine::Vector3 startingPos;
-    float containerHeight = 0.0f;
-    int maxItems = 0;
-    int topContainerMax = 0;
-    int botContainerMax = 0;
-    RankContainer* currentMidRankContainer = nullptr;
-    RankContainer* actualMidRankContainer = nullptr;
+    // Layout, in canvas units; measured in Start and changed by the screen here only.
+    float itemHeight = 35.0f;            // one row
+    engine::Vector2 defaultContentSize;  // the scroll stopper's size at start
+    engine::Vector3 startingPos;         // the rows' holder's local position at start
+    float containerHeight = 0.0f;        // the visible list: the screen height / 2.4 / 1.3
+    int maxItems = 0;                    // rows that fit in it, less one
+    int topContainerMax = 0;             // rows the scroll bounds grew by at the top and the
+    int botContainerMax = 0;             // bottom (EditScrollStopper)
+    RankContainer* currentMidRankContainer = nullptr; // the row at the page's centre rank
+    RankContainer* actualMidRankContainer = nullptr;  // the row the view is centred on now
 
-    // The last title announcement made (also shown in the tip box), for whoever looks.
+    // The last title announcement made (also shown in the tip box), for whoever looks; set here.
     std::string lastAnnouncement;
 
     // Requests.

@@ -24,9 +24,13 @@ public:
     // Stored text that is not valid JSON is kept under its key plus this suffix.
     static constexpr const char* UnreadableSuffix = ".unreadable";
 
+    // The records (their fields say their units), loaded in Awake. Any manager may change a
+    // field; the change is stored by that manager's next Save*Data call.
     PlayerSaveData playerData;
     MissionData missionData;
     SettingsData settingsData;
+    // The JSON text last written for each record (none before the first write); set here only,
+    // so a save of an unchanged record writes nothing.
     std::optional<std::string> lastSavedPlayerData;
     std::optional<std::string> lastSavedMissionData;
     std::optional<std::string> lastSavedSettingsData;

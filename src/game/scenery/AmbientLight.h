@@ -22,19 +22,28 @@ class StarField;
 
 class AmbientLight : public engine::Singleton<AmbientLight> {
 public:
+    // Scene data (set by the scene builder from the day cycle): days per second of game time, and
+    // the colours and sky rotation (degrees) over one day, t from 0 to 1.
     float speed = 0.1f;
+    // The time of day, 0 to 1 (0 and 1 midnight); advanced here, taken from the saved record at
+    // start, and saved by SceneManager when a run ends.
     float t = 0.7f;
     engine::Gradient ambientLight, fog, sunFlarePower, moonFlarePower, lightPower;
     engine::ValueCurve rotationCurve;
+    // Scene references (set by the scene builder; any may be unset).
     engine::SceneObject* skyPlane = nullptr;
     // The glows whose colour's alpha the flare powers set ("materials" of the sun and moon).
     engine::SpriteRenderer* sunFlare = nullptr;
     engine::SpriteRenderer* moonFlare = nullptr;
     engine::Color* gameLight = nullptr; // a light's colour, when the scene has one
+    // The colours applied this frame; written here only.
     engine::Color ambientLightColor, fogColor;
+    // Scene data: the fog in snow and in rain.
     engine::Color snowFog, rainFog;
+    // The fighter's weapon glows, drawn at glowFactor's alpha (0 to 1; HeldWeapons sets it).
     std::vector<engine::SpriteRenderer*> playerGlows;
     float glowFactor = 0.4f;
+    // The stars' visibility last applied (0 to 1; -1 before the first frame); written here only.
     float starAlpha = -1.0f;
     StarField* stars = nullptr; // set by the scene builder
 

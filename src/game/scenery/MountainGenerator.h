@@ -29,10 +29,14 @@ struct MountainMaterial {
 
 class MountainGenerator : public engine::Component {
 public:
+    // Scene data (set by the scene builder): hills in the outline, their size (local units) and
+    // the look.
     int numberOfHills = 8;
     float scale = 1.0f;
     MountainMaterial material;
 
+    // Made here only: the outline (local units), the ground's height by whole local x, its own
+    // local y at start, and the height it last eased towards.
     std::vector<engine::Vector2> vertices2D;
     std::map<int, float> heightList;
     float yOffset = 0.0f;

@@ -17,6 +17,8 @@ public:
     static constexpr float BehindDistance = 15.0f;
 
     std::vector<engine::SceneObject*> objects; // children of this object's parent space (borrowed)
+    // Scene data (set by the scene builder), local units: how far ahead of the camera a prop is
+    // placed (drawn between the two), and its height.
     float minDist = 0.0f, maxDist = 0.0f, minYOffset = 0.0f, maxYOffset = 0.0f;
 
     // Back to x = 0 and scattered again (when the world mover is reset).

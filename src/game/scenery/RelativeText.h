@@ -12,6 +12,8 @@ namespace Korvan {
 
 class RelativeText : public engine::Component {
 public:
+    // Scene data (set by whoever makes the label): what it follows (the label goes when it does),
+    // and how. onlyY: only the height follows; fullChase: no easing.
     engine::SceneObject* target = nullptr;
     engine::Vector3 offset{};   // screen pixels
     float followSpeed = 10.0f;  // fraction of the gap per second when easing

@@ -7,6 +7,7 @@ namespace Korvan {
 
 class Rotater : public engine::Component {
 public:
+    // Degrees per second of game time about each axis; scene data (set by the scene builder).
     engine::Vector3 speed{0.0f, 0.0f, 90.0f};
 
 protected:
