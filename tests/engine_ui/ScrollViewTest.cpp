@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -116,6 +117,37 @@ TEST_F(ScrollViewTest, ClampedAndElasticBoundsKeepTheListInTheViewport) {
     Input::QueueRelease({640, 270});
     Step(120);
     EXPECT_NEAR(Y(), 0.0f, 0.5f) << "springs back";
+}
+
+// A list at rest skips its bounds check while nothing it depends on changed; each of these
+// changes, made behind its back, must still bring the elastic list back inside its bounds.
+TEST_F(ScrollViewTest, AListAtRestStillSpringsBackWhenItsLayoutChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(ScrollView&)> change;
+        float expectedY;
+    };
+    const std::vector<Case> cases = {
+        {"content moved directly", [](ScrollView& s) { s.content->SetAnchoredPosition({0, 900}); }, 800.0f},
+        {"content shrank", [](ScrollView& s) { s.content->sizeDelta = {300, 500}; }, 300.0f},
+        {"viewport grew with its parent", [](ScrollView& s) { s.Rect()->sizeDelta = {300, 400}; }, 600.0f},
+        {"the list's parent was replaced", [](ScrollView& s) {
+             // A taller viewport and content parent: the same local position is past its end.
+             RectTransform* inner = UiFactory::CreateRect(s.viewport->Object(), "Inner", {300, 400});
+             s.content->Object().SetParent(&inner->Object(), false);
+             s.viewport = inner;
+         }, 600.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(ScrollView::MovementType::Elastic);
+        scroll->SetContentPosition({0, 800});
+        Step(5);
+        ASSERT_NEAR(Y(), 800.0f, 0.01f) << "at the bottom, inside the bounds: at rest";
+        c.change(*scroll);
+        Step(180);
+        EXPECT_NEAR(Y(), c.expectedY, 0.5f);
+    }
 }
 
 TEST_F(ScrollViewTest, AHorizontalListIgnoresVerticalMovement) {

@@ -1,11 +1,14 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -52,7 +55,75 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
+void Push(std::vector<std::uint32_t>& out, float v) { out.push_back(std::bit_cast<std::uint32_t>(v)); }
+void Push(std::vector<std::uint32_t>& out, Vector2 v) {
+    Push(out, v.x);
+    Push(out, v.y);
+}
+void Push(std::vector<std::uint32_t>& out, Vector3 v) {
+    Push(out, v.x);
+    Push(out, v.y);
+    Push(out, v.z);
+}
+void Push(std::vector<std::uint32_t>& out, const void* p) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(p);
+    out.push_back(static_cast<std::uint32_t>(bits));
+    out.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(bits) >> 32));
+}
+
+// What RectTransform::ComputeNodeOf reads of one object: its transform, its rect (the first one
+// not destroyed, as GetComponent finds it) and its canvas with what the root node is made of.
+void PushNodeInputs(std::vector<std::uint32_t>& out, const SceneObject& object) {
+    Push(out, &object);
+    Push(out, object.LocalPosition());
+    Push(out, object.LocalEulerAngles());
+    Push(out, object.LocalScale());
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    for (std::size_t i = 0; i < object.ComponentCount() && !(rect && canvas); ++i) {
+        const UiComponent* ui = object.ComponentAt(i)->AsUi();
+        if (!ui || ui->IsDestroyed()) continue;
+        if ((ui->KindFlags() & UiComponent::KindRect) && !rect) rect = static_cast<const RectTransform*>(ui);
+        if ((ui->KindFlags() & UiComponent::KindCanvas) && !canvas) canvas = static_cast<const Canvas*>(ui);
+    }
+    Push(out, rect);
+    if (rect) {
+        Push(out, rect->anchorMin);
+        Push(out, rect->anchorMax);
+        Push(out, rect->pivot);
+        Push(out, rect->sizeDelta);
+    }
+    Push(out, canvas);
+    if (canvas) {
+        out.push_back(canvas->Enabled() ? 1u : 0u);
+        out.push_back(static_cast<std::uint32_t>(canvas->scaleMode));
+        Push(out, canvas->referenceResolution);
+        Push(out, canvas->matchWidthOrHeight);
+        Push(out, canvas->constantScaleFactor);
+    }
+}
+
 } // namespace
+
+void ScrollView::LayoutInputs(std::vector<std::uint32_t>& out) const {
+    out.clear();
+    out.push_back(static_cast<std::uint32_t>(Screen::Width()));
+    out.push_back(static_cast<std::uint32_t>(Screen::Height()));
+    out.push_back(static_cast<std::uint32_t>(movementType));
+    out.push_back((horizontal ? 1u : 0u) | (vertical ? 2u : 0u));
+    Push(out, content);
+    const RectTransform* view = Viewport();
+    Push(out, view);
+    const SceneObject* viewObject = view ? &view->Object() : nullptr;
+    bool viewOnContentChain = false;
+    for (const SceneObject* o = content ? &content->Object() : nullptr; o; o = o->Parent()) {
+        PushNodeInputs(out, *o);
+        if (o == viewObject) viewOnContentChain = true;
+    }
+    out.push_back(0xffffffffu); // the end of the first chain
+    if (!viewOnContentChain)
+        for (const SceneObject* o = viewObject; o; o = o->Parent()) PushNodeInputs(out, *o);
+}
 
 RectTransform* ScrollView::Viewport() const { return viewport ? viewport : Rect(); }
 
@@ -146,13 +217,25 @@ void ScrollView::OnDisable() {
     dragging = false;
     velocity = {};
     hasPrevious = false;
+    resting = false;
 }
 
 void ScrollView::LateUpdate() {
     if (!content) return;
     const float dt = Time::UnscaledDeltaTime();
     if (dt <= 0.0f) return;
+    // At rest with the same layout inputs as the last full pass: the offset is still zero and
+    // nothing would move (previousPosition already holds the content position). Unrestricted
+    // lists have no bounds to lay out, so they need no check.
+    const bool bounded = movementType != MovementType::Unrestricted;
+    if (bounded) LayoutInputs(inputsNow);
+    if (bounded && resting && !dragging && velocity == Vector2{} && hasPrevious && inputsNow == restingInputs) return;
+    resting = false;
     const Vector2 offset = BoundsOffset({});
+    if (bounded && !dragging && offset == Vector2{} && velocity == Vector2{}) {
+        resting = true;
+        restingInputs.swap(inputsNow);
+    }
     if (!dragging && (offset != Vector2{} || velocity != Vector2{})) {
         Vector2 position = ContentPosition();
         for (int axis = 0; axis < 2; ++axis) {

@@ -9,6 +9,9 @@
 // RectMask to clip to it. Touches reach the scroll view through any graphic under it, so give
 // it an image (a clear one will do). Runs on unscaled time: menus scroll while the game is
 // paused.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Signal.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiComponent.h"
@@ -54,6 +57,10 @@ private:
     Vector2 BoundsOffset(Vector2 delta) const;
     Vector2 PointerInContentParent(Vector2 screen) const;
     RectTransform* Viewport() const;
+    // Every input of BoundsOffset, as bit patterns: the chains from the content and the viewport
+    // up to the root (transforms, rects, canvases) and the screen size. A resting list whose
+    // inputs are unchanged has nothing to do, and skips three layout walks a frame.
+    void LayoutInputs(std::vector<std::uint32_t>& out) const;
 
     Vector2 velocity;
     Vector2 pointerStart;
@@ -61,6 +68,11 @@ private:
     Vector2 previousPosition;
     bool dragging = false;
     bool hasPrevious = false;
+    // Set when the last full pass found the list at rest (no drag, no speed, inside its bounds)
+    // with restingInputs as its layout inputs.
+    bool resting = false;
+    std::vector<std::uint32_t> restingInputs;
+    std::vector<std::uint32_t> inputsNow;
 };
 
 } // namespace engine
