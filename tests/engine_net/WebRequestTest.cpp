@@ -1,14 +1,50 @@
 // The engine's web requests: how each outcome is told apart, and that a routine stopped while
 // waiting takes its request out of the client at once.
-#include "engine/net/Url.h"
-#include "engine/net/WebRequest.h"
-#include "OnlineFixture.h"
+#include <gtest/gtest.h>
 
-namespace onlinetest {
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/net/Url.h"
+#include "engine/net/WebClient.h"
+#include "engine/net/WebRequest.h"
+#include "testing/EngineHarness.h"
+#include "testing/LocalHttpServers.h"
+
 namespace {
 
 using engine::WebRequest;
-using Reply = ScriptedServer::Reply;
+using Reply = rrtest::ScriptedServer::Reply;
+
+// Only owns routines.
+class RoutineHost : public engine::Component {};
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.Boot([this](engine::Scene& scene) { host = scene.CreateObject("Host").AddComponent<RoutineHost>(); });
+    }
+    // Runs frames (sleeping a little between them, the server answers on real time) until the
+    // condition holds or the seconds of real time pass.
+    bool Pump(const std::function<bool()>& condition, double seconds = 5.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            h.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return condition();
+    }
+    engine::WebClient& Net() { return h.GetEngine().Net(); }
+
+    rrtest::EngineHarness h;
+    RoutineHost* host = nullptr;
+};
 
 TEST(UrlTest, QueryComponentsAreEncodedAndDecodedBack) {
     EXPECT_EQ(engine::Url::EncodeComponent("Kenji"), "Kenji");
@@ -21,17 +57,15 @@ TEST(UrlTest, QueryComponentsAreEncodedAndDecodedBack) {
     EXPECT_FALSE(engine::Url::DecodeComponent("%G1", back));
 }
 
-TEST_F(OnlineTest, EachOutcomeIsToldApart) {
-    ScriptedServer server([](const std::string& target) {
+TEST_F(WebRequestTest, EachOutcomeIsToldApart) {
+    rrtest::ScriptedServer server([](const std::string& target) {
         if (target == "/ok") return Reply{200, "fine"};
         if (target == "/missing") return Reply{404, "{}"};
         if (target == "/slow") return Reply{200, "late", 400};
         if (target == "/big") return Reply{200, std::string(5000, 'x')};
         return Reply{200, "", 0, true};
     });
-    DroppingServer dropping;
-    Prepare("requests", "");
-    h->Boot();
+    rrtest::DroppingServer dropping;
     engine::WebClient& client = Net();
     client.defaults.totalTimeoutMs = 150;
     client.defaults.maxBodyBytes = 4096;
@@ -59,25 +93,21 @@ TEST_F(OnlineTest, EachOutcomeIsToldApart) {
     EXPECT_EQ(client.ActiveCount(), 0);
 }
 
-TEST_F(OnlineTest, AStoppedRoutineReleasesItsRequestAtOnce) {
-    ScriptedServer server([](const std::string&) { return Reply{200, "late", 400}; });
-    Prepare("stopped", "");
-    h->Boot();
+TEST_F(WebRequestTest, AStoppedRoutineReleasesItsRequestAtOnce) {
+    rrtest::ScriptedServer server([](const std::string&) { return Reply{200, "late", 400}; });
     bool resumed = false;
-    auto* owner = Korvan::LeaderboardsManager::instance;
     const std::string url = server.Url() + "slow";
-    owner->StartRoutine([](std::string address, bool& flag) -> engine::Routine {
+    host->StartRoutine([](std::string address, bool& flag) -> engine::Routine {
         auto request = WebRequest::Get(address);
         co_await request->Send();
         flag = true;
     }(url, resumed));
-    h->Step();
+    h.Step();
     EXPECT_EQ(Net().ActiveCount(), 1);
-    owner->StopAllRoutines();
+    host->StopAllRoutines();
     EXPECT_EQ(Net().ActiveCount(), 0);
-    h->Step(3);
+    h.Step(3);
     EXPECT_FALSE(resumed);
 }
 
 } // namespace
-} // namespace onlinetest
