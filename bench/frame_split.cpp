@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/WallClock.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/RunSummary.h"
@@ -51,6 +52,7 @@ double Play(const Options& options, bool profiled, engine::StepProfile* profile,
     engine::WallClock::Pin(CalendarStart);
     rrtest::Harness h(options.seed);
     h.Boot();
+    h.GetEngine().Render().SetNothingDrawn(true); // as in ronin-rush --headless
     h.GetEngine().SetProfiling(profiled);
     const int frames = static_cast<int>(options.seconds / rrtest::Harness::FrameTime + 0.5);
     const auto start = std::chrono::steady_clock::now();

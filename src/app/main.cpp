@@ -19,6 +19,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/Window.h"
 #include "engine/resources/Resources.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/LaunchOptions.h"
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
 
     const bool offscreenOnly = options.headless || !options.screenshotFile.empty();
     engine::Engine engine({.headless = offscreenOnly, .seed = seed, .serviceFolder = dataFolder}, *store, settings);
+    // A headless run without a screenshot builds no frame at all.
+    engine.Render().SetNothingDrawn(options.headless && options.screenshotFile.empty());
     engine.Analytics().SetUserId(engine::Device::UniqueIdentifier());
     Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
     Korvan::TidewalkerPromo::CountLaunch(*store);

@@ -134,23 +134,37 @@ TEST_F(BoltTest, EachStrikeHasItsOwnShape) {
 
 class DecorationParticlesTest : public RenderFixture {};
 
+// A decorative system, or any system in a run that draws nothing, only notes the time until it
+// is drawn; an ordinary system in a run that draws moves every frame.
 TEST_F(DecorationParticlesTest, AParticleSystemSimulatedWhenDrawnCostsNothingUntilDrawn) {
-    ParticleSystem* ps = nullptr;
-    Load({0, 0, -10}, [&](Scene& scene) {
-        ps = scene.CreateObject("Rain").AddComponent<ParticleSystem>();
-        ps->simulateWhenDrawn = true;
-        ps->looping = true;
-        ps->emissionRate = 100.0f;
-        ps->startLifetimeMin = ps->startLifetimeMax = 10.0f;
-        ps->gravity = {0, 0, 0};
-        ps->playOnAwake = true;
-    });
-    for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60.0f);
-    EXPECT_EQ(ps->ParticleCount(), 0);
-    DrawList list;
-    Render().BuildFrame(list, 320, 180);
-    // A second's worth caught up in one go.
-    EXPECT_NEAR(ps->ParticleCount(), 100, 2);
+    struct Case {
+        const char* what;
+        bool simulateWhenDrawn;
+        bool nothingDrawn;
+        bool simulatedEachFrame;
+    };
+    for (const Case& c : {Case{"decorative", true, false, false}, Case{"nothing drawn", false, true, false},
+                          Case{"ordinary", false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        ParticleSystem* ps = nullptr;
+        Load({0, 0, -10}, [&](Scene& scene) {
+            ps = scene.CreateObject("Rain").AddComponent<ParticleSystem>();
+            ps->simulateWhenDrawn = c.simulateWhenDrawn;
+            ps->looping = true;
+            ps->emissionRate = 100.0f;
+            ps->startLifetimeMin = ps->startLifetimeMax = 10.0f;
+            ps->gravity = {0, 0, 0};
+            ps->playOnAwake = true;
+        });
+        Render().SetNothingDrawn(c.nothingDrawn);
+        for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60.0f);
+        EXPECT_EQ(ps->ParticleCount() > 0, c.simulatedEachFrame);
+        DrawList list;
+        Render().BuildFrame(list, 320, 180);
+        // A second's worth caught up in one go.
+        EXPECT_NEAR(ps->ParticleCount(), 100, 2);
+        Render().SetNothingDrawn(false);
+    }
 }
 
 TEST_F(DecorationParticlesTest, StreaksLieAlongTheVelocityAndStartInTheEmitBox) {

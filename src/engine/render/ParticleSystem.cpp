@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {
@@ -79,7 +81,9 @@ void ParticleSystem::EmitBetween(float from, float to, bool closing) {
 }
 
 void ParticleSystem::LateUpdate() {
-    if (!simulateWhenDrawn) {
+    // Particles feed nothing but the picture (their random stream is their own), so a run that
+    // draws nothing need not move them.
+    if (!simulateWhenDrawn && !GetEngine().Render().NothingDrawn()) {
         Simulate(Time::DeltaTime());
         return;
     }
@@ -121,7 +125,7 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::Submit(DrawList& list, const Camera& /*camera*/) {
-    if (simulateWhenDrawn && pendingTime > 0.0f) {
+    if (pendingTime > 0.0f) {
         float left = pendingTime;
         pendingTime = 0.0f;
         while (left > 0.0f) {

@@ -17,6 +17,7 @@
 // is drawn as a streak along its velocity, `size` wide and size + speed * velocityStretch long
 // (rain). A system with `simulateWhenDrawn` is pure decoration: it only keeps count of the time
 // that passed and catches up when it is drawn, so it costs nothing in a run with no window.
+// Every system does the same in a run that draws nothing (RenderSystem::SetNothingDrawn).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,7 +70,7 @@ private:
     void EmitBetween(float from, float to, bool closing);
 
     std::vector<Particle> particles;
-    float pendingTime = 0.0f; // simulateWhenDrawn: time not simulated yet
+    float pendingTime = 0.0f; // simulateWhenDrawn or nothing drawn: time not simulated yet
     float playTime = 0.0f;
     float emitAccumulator = 0.0f;
     bool emitting = false;

@@ -37,6 +37,12 @@ public:
     void SetOverlayColor(Color color) { overlayColor = color; }
     Color OverlayColor() const { return overlayColor; }
 
+    // A run that will never build a frame (headless with no screenshot) says so: drawables that
+    // are only looked at, such as particles, then only note the time that passed and catch up
+    // if a frame is built after all.
+    void SetNothingDrawn(bool on) { nothingDrawn = on; }
+    bool NothingDrawn() const { return nothingDrawn; }
+
     // The ambient light and fog of lit batches, copied into each frame's view.
     Lighting& Environment() { return lighting; }
     const Lighting& Environment() const { return lighting; }
@@ -83,6 +89,7 @@ private:
     std::vector<std::pair<int, ScreenPass>> screenPasses;
     int nextPassId = 1;
     Color overlayColor = Color::Clear();
+    bool nothingDrawn = false;
     Lighting lighting;
     Window* window = nullptr;
     int lastBatchCount = 0;
