@@ -15,31 +15,19 @@ here="$(cd "$(dirname "$0")" && pwd)"
 runs="${1:-5}"
 game="${2:-$here/../build/release/src/app/ronin-rush}"
 [[ -x "$game" ]] || { echo "startup.sh: no game binary at $game (build first)" >&2; exit 1; }
-for tool in Xvfb gcc pkg-config; do
+for tool in gcc pkg-config; do
     command -v "$tool" >/dev/null || { echo "startup.sh: needs $tool (apt-get install -y xvfb gcc libsdl2-dev)" >&2; exit 1; }
 done
 
-work="$(mktemp -d /tmp/rr-startup-XXXXXX)"
-xvfb_pid=""
-cleanup() {
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/xvfb.sh
+source "$here/xvfb.sh"
+start_private_display startup
 
 gcc -O2 -shared -fPIC -o "$work/probe.so" "$here/startup/first_frame_probe.c" -ldl
 # shellcheck disable=SC2046
 gcc -O2 -o "$work/raw_sdl_frame" "$here/startup/raw_sdl_frame.c" $(pkg-config --cflags --libs sdl2)
 
-# A display of our own: Xvfb picks a free number and tells it on fd 3.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-exec 3>&-
-[[ -s "$work/display" ]] || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 
 # A data folder played once, copied fresh for every run.
 mkdir -p "$work/template"
