@@ -67,8 +67,11 @@ TEST_F(WebRequestTest, EachOutcomeIsToldApart) {
     });
     rrtest::DroppingServer dropping;
     engine::WebClient& client = Net();
-    client.defaults.totalTimeoutMs = 150;
+    // Only the slow answer meets a short time limit: on a busy machine the first request (which
+    // also opens the transfer library) can take longer than that.
+    client.defaults.totalTimeoutMs = 4000;
     client.defaults.maxBodyBytes = 4096;
+    const engine::WebClient::Limits shortWait{5000, 150, 4096};
     const struct {
         std::string url;
         WebRequest::Result result;
@@ -85,6 +88,7 @@ TEST_F(WebRequestTest, EachOutcomeIsToldApart) {
     };
     for (const auto& c : cases) {
         auto request = WebRequest::Get(c.url);
+        if (c.url.ends_with("/slow")) request->SetLimits(shortWait);
         request->Send(client);
         ASSERT_TRUE(Pump([&] { return request->IsDone(); })) << c.url;
         EXPECT_EQ(request->GetResult(), c.result) << c.url << ": " << request->Error();

@@ -232,7 +232,8 @@ TEST_F(OnlineTest, HostileChampionAnswersNeverCorruptTheSavedChampion) {
         ScriptedServer server([&](const std::string&) { return c.reply; });
         Prepare("hostile", server.Url(), R"("nightSentinelData":["old","Aiko","sword2h1","viking","17"])");
         h->Boot();
-        Net().defaults.totalTimeoutMs = 300;
+        // Only the slow answer meets a short time limit, so a busy machine cannot fail the others.
+        if (std::string(c.name) == "too slow") Net().defaults.totalTimeoutMs = 300;
         ASSERT_TRUE(Settle(1));
         EXPECT_EQ(Board().serverVersion.has_value(), c.versionKnown);
         EXPECT_EQ(Record().nightSentinelData, c.expected);
