@@ -9,26 +9,20 @@
 #include <iostream>
 #include <thread>
 
-#include "engine/core/Log.h"
 #include "engine/net/WebClient.h"
 #include "engine/platform/Device.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/InputField.h"
-#include "game/core/AutoPlay.h"
 #include "game/online/LeaderboardsManager.h"
 #include "server/HttpServer.h"
 #include "server/SqliteStorage.h"
 #include "testing/Harness.h"
+#include "tour/Tour.h"
 
 namespace {
 
 using Korvan::LeaderboardsManager;
 
-bool Shot(rrtest::Harness& h, const std::filesystem::path& file) {
-    const bool ok = h.GetEngine().Render().RenderToPng(file, rrtest::Harness::ScreenWidth, rrtest::Harness::ScreenHeight);
-    std::cout << (ok ? "wrote " : "FAILED ") << file.string() << "\n";
-    return ok;
-}
+using tour::Shot;
 
 // Frames on real time until nothing is in flight, then a second more for the fades.
 void Settle(rrtest::Harness& h) {
@@ -43,13 +37,7 @@ void Settle(rrtest::Harness& h) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "build";
-    std::vector<std::string> languages;
-    for (int i = 2; i < argc; ++i) languages.emplace_back(argv[i]);
-    if (languages.empty()) languages = {"german", "russian", "japanese"};
-    std::filesystem::create_directories(out);
-    engine::Log::SetFilter(engine::Log::Level::Error);
-    Korvan::SetAutoPlay(false);
+    const auto [out, languages] = tour::Start(argc, argv);
 
     rrserver::SqliteStorage storage(":memory:");
     const char* names[] = {"Aiko", "Botan", "Chiyo", "Daisuke", "Emi", "Fumio", "Goro", "Hana", "Isamu", "Jiro", "Kaori", "Masaru"};

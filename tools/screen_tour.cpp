@@ -8,25 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/RenderSystem.h"
-#include "game/core/AutoPlay.h"
 #include "game/core/SceneManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/ItemMenu.h"
 #include "testing/Harness.h"
+#include "tour/Tour.h"
 
 namespace {
 
 using Korvan::ItemManager;
 using Korvan::SceneManager;
 
-bool Shot(rrtest::Harness& h, const std::filesystem::path& file) {
-    const bool ok = h.GetEngine().Render().RenderToPng(file, rrtest::Harness::ScreenWidth, rrtest::Harness::ScreenHeight);
-    std::cout << (ok ? "wrote " : "FAILED ") << file.string() << "\n";
-    return ok;
-}
+using tour::Shot;
 
 // Brings the entry of a catalogue index to the centre and lets the menu settle on it.
 void Centre(rrtest::Harness& h, int index) {
@@ -41,13 +35,7 @@ void Centre(rrtest::Harness& h, int index) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "build";
-    std::vector<std::string> languages;
-    for (int i = 2; i < argc; ++i) languages.emplace_back(argv[i]);
-    if (languages.empty()) languages = {"german", "russian", "japanese"};
-    std::filesystem::create_directories(out);
-    engine::Log::SetFilter(engine::Log::Level::Error);
-    Korvan::SetAutoPlay(false);
+    const auto [out, languages] = tour::Start(argc, argv);
 
     bool ok = true;
     for (const std::string& language : languages) {
