@@ -109,6 +109,12 @@ void UiMesh::BackgroundBlur(float size) {
     if (list) list->AddScreenBlur(size);
 }
 
+void UiMesh::AddBatch(DrawBatch batch) {
+    Flush();
+    ++batches;
+    if (list) list->AddScreen(std::move(batch));
+}
+
 void UiMesh::SetClip(bool enabled, Rect clipRect) {
     clipEnabled = enabled;
     clip = clipRect;

@@ -63,6 +63,9 @@ public:
     void SetClip(bool enabled, Rect clip);
     // Ends the batch so far and blurs everything drawn before this point (DrawList::AddScreenBlur).
     void BackgroundBlur(float size);
+    // Ends the batch so far and adds a finished batch of its own (a figure's skeleton), so it is
+    // drawn in the interface's order; the clip rect does not apply to it.
+    void AddBatch(DrawBatch batch);
     GlyphAtlas& Atlas() { return atlas; }
 
     // Corners in screen pixels, counter-clockwise from the bottom-left; uvs likewise.

@@ -8,14 +8,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/Engine.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDraw.h"
 
 namespace engine {
 
-UiFigure::UiFigure() = default;
+UiFigure::UiFigure() { raycastTarget = false; }
 UiFigure::~UiFigure() = default;
 
 void UiFigure::Awake() {
@@ -27,17 +24,6 @@ void UiFigure::Awake() {
     if (!startAnimation.empty()) state->SetAnimation(0, startAnimation, startLoop);
     state->Apply(*skeleton);
     skeleton->UpdateWorldTransform();
-}
-
-void UiFigure::OnEnable() {
-    // The pass runs only when a frame is drawn, so headless runs pay nothing for it.
-    if (GetScene().GetEngine())
-        passId = GetEngine().Render().AddScreenPass([this](DrawList& list) { Draw(list); });
-}
-
-void UiFigure::OnDisable() {
-    if (passId) GetEngine().Render().RemoveScreenPass(passId);
-    passId = 0;
 }
 
 void UiFigure::SetAnimation(std::string_view name, bool loop) {
@@ -53,12 +39,8 @@ void UiFigure::Update() {
     skeleton->UpdateWorldTransform();
 }
 
-void UiFigure::Draw(DrawList& list) {
-    const auto* rect = Object().GetComponent<RectTransform>();
-    if (!skeleton || !rect || !Object().ActiveInHierarchy()) return;
-    const float alpha = CanvasGroup::AlphaOf(Object());
-    if (alpha <= 0.0f) return;
-    const UiNode node = rect->ComputeNode();
+void UiFigure::Populate(UiMesh& mesh, const UiNode& node) {
+    if (!skeleton) return;
     const Affine2& a = node.toScreen;
     // Skeleton metres to canvas units, then the rect's own map to screen pixels.
     Matrix4 toScreen;
@@ -70,10 +52,10 @@ void UiFigure::Draw(DrawList& list) {
     toScreen.m[1][3] = a.ty;
     SkeletonDrawSettings settings;
     settings.toTarget = toScreen;
-    settings.tint = color.WithAlpha(color.a * alpha);
+    settings.tint = DrawColor(node);
     std::vector<DrawBatch> batches;
     BuildSkeletonBatches(*skeleton, settings, batches);
-    for (DrawBatch& batch : batches) list.AddScreen(std::move(batch));
+    for (DrawBatch& batch : batches) mesh.AddBatch(std::move(batch));
 }
 
 } // namespace engine
