@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,87 @@ TEST_F(LifecycleTest, ApplicationEventsReachLiveComponentsAndReloadRebuilds) {
     const Events expectedTail{"a:OnDisable", "a:OnDestroy", "a:Awake", "a:OnEnable"};
     ASSERT_GE(events.size(), expectedTail.size());
     EXPECT_EQ(Events(events.end() - 4, events.end()), expectedTail);
+}
+
+TEST_F(LifecycleTest, UpdatesFollowSceneOrderThroughPoolsMovesAndRemovals) {
+    // A component without hooks, to check that such ones drop out and stay out.
+    class Silent : public engine::Component {};
+    std::vector<engine::SceneObject*> objects;
+    int made = 0;
+    const auto populate = [&](engine::SceneObject& o, std::mt19937& rng) {
+        const int count = static_cast<int>(rng() % 3);
+        for (int i = 0; i < count; ++i) o.AddComponent<Recorder>(events, "c" + std::to_string(made++));
+        if (rng() % 2) o.AddComponent<Silent>();
+    };
+    std::mt19937 rng(20270104);
+    h.Boot([&](engine::Scene& s) {
+        for (int i = 0; i < 12; ++i) {
+            engine::SceneObject* parent = objects.empty() || rng() % 3 == 0 ? nullptr : objects[rng() % objects.size()];
+            objects.push_back(&s.CreateObject("o", parent));
+            populate(*objects.back(), rng);
+        }
+    });
+    engine::Scene& scene = h.GetScene();
+    const auto pick = [&] { return objects[rng() % objects.size()]; };
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int change = 0; change < 3; ++change) {
+            if (objects.empty()) {
+                objects.push_back(&scene.CreateObject("o"));
+                populate(*objects.back(), rng);
+            }
+            engine::SceneObject* o = pick();
+            switch (rng() % 7) {
+            case 0: {
+                engine::SceneObject* parent = rng() % 4 == 0 ? nullptr : pick();
+                objects.push_back(&scene.CreateObject("o", parent));
+                populate(*objects.back(), rng);
+                break;
+            }
+            case 1: o->SetActive(!o->ActiveSelf()); break;
+            case 2: {
+                engine::SceneObject* parent = rng() % 4 == 0 ? nullptr : pick();
+                o->SetParent(parent, rng() % 2 == 0);
+                break;
+            }
+            case 3: o->SetSiblingIndex(static_cast<int>(rng() % 6)); break;
+            case 4:
+                if (rng() % 2) {
+                    scene.Destroy(*o);
+                    std::erase_if(objects, [o](engine::SceneObject* x) { return x == o || x->IsChildOf(*o); });
+                }
+                break;
+            default:
+                if (auto recorders = o->GetComponents<Recorder>(); !recorders.empty())
+                    recorders.front()->SetEnabled(!recorders.front()->Enabled());
+                break;
+            }
+        }
+        // What a full walk of the tree says should start and update, in order; and where each
+        // component stands in it (the destroyed are taken down in that order too).
+        Events expected, expectedStarts;
+        std::map<std::string, int> place;
+        for (engine::Component* c : scene.ComponentsInOrder()) {
+            auto* r = dynamic_cast<Recorder*>(c);
+            if (!r) continue;
+            place[r->name] = static_cast<int>(place.size());
+            if (!r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
+            expected.push_back(r->name + ":Update");
+            if (!r->HasStarted()) expectedStarts.push_back(r->name + ":Start");
+        }
+        events.clear();
+        h.Step();
+        ASSERT_EQ(Only(events, ":Start"), expectedStarts) << "frame " << frame;
+        ASSERT_EQ(Only(events, ":Update"), expected) << "frame " << frame;
+        int last = -1;
+        for (const std::string& e : Only(events, ":OnDestroy")) {
+            const int at = place.at(e.substr(0, e.find(':')));
+            ASSERT_LT(last, at) << e << " out of order, frame " << frame;
+            last = at;
+        }
+        Events late = Only(events, ":LateUpdate");
+        for (auto& e : late) e.replace(e.size() - 10, 10, "Update");
+        ASSERT_EQ(late, expected) << "frame " << frame;
+    }
 }
 
 TEST(TransformTest, WorldAndLocalFollowTheParentChain) {

@@ -34,7 +34,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& ref = *object;
     ref.parent = parent;
     (parent ? parent->children : roots).push_back(std::move(object));
-    MarkStructureChanged();
+    // A new object has no components yet, so the component order stands (Attach marks it).
     return ref;
 }
 
@@ -100,13 +100,11 @@ void Scene::RefreshComponent(Component& c, bool objectActive) {
     }
     const bool shouldBeLive = objectActive && c.enabledSelf && !c.destroyed && c.awoken;
     if (shouldBeLive && !c.live) {
-        c.live = true;
-        liveDirty = true;
-        if (!c.started) startsPending = true;
+        SetLive(c, true);
+        if (!c.started) startsPending.push_back(&c);
         c.OnEnable();
     } else if (!shouldBeLive && c.live) {
-        c.live = false;
-        liveDirty = true;
+        SetLive(c, false);
         c.OnDisable();
         if (!c.owner->ActiveInHierarchy()) scheduler.StopAllRoutines(&c);
     }
@@ -133,30 +131,83 @@ const std::vector<Component*>& Scene::LiveComponentsInOrder() {
         for (Component* c : all)
             if (c->live) liveOrder.push_back(c);
         liveDirty = false;
-        updatersDirty = true;
-        lateUpdatersDirty = true;
     }
     return liveOrder;
 }
 
-const std::vector<Component*>& Scene::HookOrder(bool late) {
-    const std::vector<Component*>& all = LiveComponentsInOrder();
-    std::vector<Component*>& list = late ? lateUpdaters : updaters;
-    bool& dirty = late ? lateUpdatersDirty : updatersDirty;
-    if (dirty) {
-        list.clear();
-        // A component's "no such hook" flag never clears, so one left out would be skipped anyway.
-        for (Component* c : all)
-            if (!(late ? c->noLateUpdate : c->noUpdate)) list.push_back(c);
-        dirty = false;
+void Scene::SetLive(Component& c, bool on) {
+    c.live = on;
+    liveDirty = true;
+    if (on) AddToHookLists(c);
+    else RemoveFromHookLists(c);
+}
+
+void Scene::AddToHookLists(Component& c) {
+    const auto insert = [&](std::vector<Component*>& list) {
+        const auto at = std::upper_bound(list.begin(), list.end(), &c,
+                                         [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+        list.insert(at, &c);
+    };
+    if (!c.noUpdate) insert(updaters);
+    if (!c.noLateUpdate) insert(lateUpdaters);
+}
+
+void Scene::RemoveFromHookLists(Component& c) {
+    std::erase(updaters, &c);
+    std::erase(lateUpdaters, &c);
+}
+
+void Scene::ReorderHookLists(SceneObject& moved) {
+    if (updaters.empty() && lateUpdaters.empty()) return;
+    std::vector<Component*> subtree;
+    CollectOrder(moved, subtree);
+    // All out before any goes back: the binary search needs the rest in the new order.
+    std::erase_if(subtree, [](const Component* c) { return !c->live; });
+    for (Component* c : subtree) RemoveFromHookLists(*c);
+    for (Component* c : subtree) AddToHookLists(*c);
+}
+
+bool Scene::ComesBefore(const Component& a, const Component& b) {
+    if (a.owner != b.owner) return ComesBefore(*a.owner, *b.owner);
+    for (const auto& c : a.owner->components) {
+        if (c.get() == &a) return true;
+        if (c.get() == &b) return false;
     }
-    return list;
+    return false;
+}
+
+bool Scene::ComesBefore(const SceneObject& a, const SceneObject& b) {
+    if (&a == &b) return false;
+    pathA.clear();
+    pathB.clear();
+    for (const SceneObject* o = &a; o; o = o->parent) pathA.push_back(o);
+    for (const SceneObject* o = &b; o; o = o->parent) pathB.push_back(o);
+    // Walk down from the roots to where the two paths part.
+    auto ia = pathA.rbegin(), ib = pathB.rbegin();
+    const SceneObject* common = nullptr;
+    while (ia != pathA.rend() && ib != pathB.rend() && *ia == *ib) {
+        common = *ia;
+        ++ia;
+        ++ib;
+    }
+    if (ia == pathA.rend()) return true;  // a's object holds b's: its components come first
+    if (ib == pathB.rend()) return false; // and the other way round
+    const auto& siblings = common ? common->children : roots;
+    for (const auto& o : siblings) {
+        if (o.get() == *ia) return true;
+        if (o.get() == *ib) return false;
+    }
+    return false;
 }
 
 void Scene::RunStarts() {
-    if (!startsPending) return;
-    startsPending = false;
-    const Snapshot snapshot(*this);
+    if (startsPending.empty()) return;
+    // In scene order, as a walk of the live components would meet them; the stable sort keeps
+    // a component that went live twice next to itself (its second entry finds it started).
+    std::stable_sort(startsPending.begin(), startsPending.end(),
+                     [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+    const Snapshot snapshot(*this, startsPending);
+    startsPending.clear(); // what goes live during these Starts waits for the next frame
     for (Component* c : snapshot.Items()) {
         if (c->live && !c->started && !c->destroyed) {
             c->started = true;
@@ -166,20 +217,20 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const Snapshot snapshot(*this, HookOrder(false));
+    const Snapshot snapshot(*this, updaters);
     for (Component* c : snapshot.Items())
         if (c->live && c->started && !c->destroyed && !c->noUpdate) {
             c->Update();
-            if (c->noUpdate) updatersDirty = true; // it had none
+            if (c->noUpdate) std::erase(updaters, c); // it had none
         }
 }
 
 void Scene::RunLateUpdates() {
-    const Snapshot snapshot(*this, HookOrder(true));
+    const Snapshot snapshot(*this, lateUpdaters);
     for (Component* c : snapshot.Items())
         if (c->live && c->started && !c->destroyed && !c->noLateUpdate) {
             c->LateUpdate();
-            if (c->noLateUpdate) lateUpdatersDirty = true;
+            if (c->noLateUpdate) std::erase(lateUpdaters, c);
         }
 }
 
@@ -198,7 +249,7 @@ void Scene::SendApplicationFocus(bool focused) {
 void Scene::Destroy(SceneObject& object) {
     if (object.destroyed) return;
     MarkDestroyed(object);
-    pendingRemoval = true;
+    doomedObjects.push_back(&object);
 }
 
 void Scene::Destroy(SceneObject& object, float delaySeconds) {
@@ -212,7 +263,7 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
 void Scene::Destroy(Component& component) {
     if (component.destroyed) return;
     component.destroyed = true;
-    pendingRemoval = true;
+    doomedComponents.push_back(&component);
 }
 
 void Scene::MarkDestroyed(SceneObject& object) {
@@ -223,8 +274,7 @@ void Scene::MarkDestroyed(SceneObject& object) {
 
 void Scene::Retire(Component& c) {
     if (c.live) {
-        c.live = false;
-        liveDirty = true;
+        SetLive(c, false);
         c.OnDisable();
     }
     if (c.awoken) {
@@ -233,6 +283,7 @@ void Scene::Retire(Component& c) {
     }
     scheduler.StopAllRoutines(&c);
     scheduler.CancelAllInvokes(&c);
+    std::erase(startsPending, &c); // it is about to be deleted
 }
 
 void Scene::Retire(SceneObject& object) {
@@ -250,21 +301,24 @@ void Scene::RemoveDestroyed() {
     std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return d.object == nullptr; });
 
     // Loop: OnDestroy hooks may destroy more.
-    while (pendingRemoval) {
-        pendingRemoval = false;
-        // Collect the topmost destroyed objects and the destroyed components of surviving objects.
-        std::vector<SceneObject*> deadObjects;
-        std::vector<Component*> deadComponents;
-        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-            if (o.destroyed) {
-                deadObjects.push_back(&o);
-                return;
-            }
-            for (auto& c : o.components)
-                if (c->destroyed) deadComponents.push_back(c.get());
-            for (auto& child : o.children) walk(*child);
+    while (!doomedObjects.empty() || !doomedComponents.empty()) {
+        // The topmost destroyed objects and the destroyed components of surviving objects, in
+        // scene order: what a walk from the roots that stops at destroyed objects would meet.
+        std::vector<SceneObject*> deadObjects = std::move(doomedObjects);
+        std::vector<Component*> deadComponents = std::move(doomedComponents);
+        doomedObjects.clear();
+        doomedComponents.clear();
+        const auto underDestroyed = [](const SceneObject* o) {
+            for (const SceneObject* p = o->parent; p; p = p->parent)
+                if (p->destroyed) return true;
+            return false;
         };
-        for (auto& root : roots) walk(*root);
+        std::erase_if(deadObjects, underDestroyed);
+        std::erase_if(deadComponents, [&](const Component* c) { return c->owner->destroyed || underDestroyed(c->owner); });
+        std::sort(deadObjects.begin(), deadObjects.end(),
+                  [this](const SceneObject* a, const SceneObject* b) { return ComesBefore(*a, *b); });
+        std::sort(deadComponents.begin(), deadComponents.end(),
+                  [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
 
         for (Component* c : deadComponents) Retire(*c);
         for (SceneObject* o : deadObjects) Retire(*o);
@@ -289,13 +343,17 @@ void Scene::Clear() {
     for (auto& root : roots) Retire(*root);
     scheduler.Clear();
     delayedDestroys.clear();
+    startsPending.clear();
+    doomedObjects.clear();
+    doomedComponents.clear();
     roots.clear();
     order.clear();
     liveOrder.clear();
+    updaters.clear();
+    lateUpdaters.clear();
     orderDirty = true;
     liveDirty = true;
     live = false;
-    pendingRemoval = false;
 }
 
 } // namespace engine

@@ -99,10 +99,20 @@ private:
     void Retire(SceneObject& object);
     void Retire(Component& component);
     void CollectOrder(const SceneObject& object, std::vector<Component*>& out) const;
-    // The live components that still may have an Update (late: a LateUpdate), in scene order:
-    // most components (sprites, particles) have neither, and a frame pass over them would
-    // only load each one to skip it.
-    const std::vector<Component*>& HookOrder(bool late);
+    // The hook lists: the live components that may still have an Update (late: a LateUpdate),
+    // in scene order. Most components (sprites, particles) have neither, and a frame pass over
+    // them would only load each one to skip it. The lists are kept up to date as components go
+    // live or not and as subtrees move, so a frame never walks the whole tree for them: pooled
+    // enemies and ragdoll parts come and go every second.
+    void SetLive(Component& component, bool on);
+    void AddToHookLists(Component& component);
+    void RemoveFromHookLists(Component& component);
+    // A subtree moved: its listed components take their new places.
+    void ReorderHookLists(SceneObject& moved);
+    // Whether a comes before b in scene order (depth-first, parents before children,
+    // components in the order they were added).
+    bool ComesBefore(const Component& a, const Component& b);
+    bool ComesBefore(const SceneObject& a, const SceneObject& b);
     bool AwakeningHeld() const { return !live || holdDepth > 0; }
     // The scene order copied for one pass, into a buffer kept between frames (passes may nest,
     // e.g. a pause sent from inside an Update, so each depth has its own).
@@ -117,12 +127,15 @@ private:
     bool liveDirty = true;
     std::vector<Component*> updaters;
     std::vector<Component*> lateUpdaters;
-    bool updatersDirty = true;     // rebuilt with liveOrder, or when one is found to have none
-    bool lateUpdatersDirty = true;
-    bool startsPending = false; // some live component has not had Start yet
+    std::vector<const SceneObject*> pathA, pathB; // scratch of ComesBefore
+    // Components that went live before their Start, in the order they did (Start runs in scene
+    // order; a frame that starts nothing walks nothing).
+    std::vector<Component*> startsPending;
     bool live = false;
     int holdDepth = 0;
-    bool pendingRemoval = false;
+    // What Destroy marked since the last removal (objects with their subtrees).
+    std::vector<SceneObject*> doomedObjects;
+    std::vector<Component*> doomedComponents;
     struct DelayedDestroy {
         SceneObject* object;
         double due;

@@ -34,6 +34,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     (parent ? parent->children : scene->roots).push_back(std::move(self));
     MarkTransformChanged();
     scene->MarkStructureChanged();
+    scene->ReorderHookLists(*this);
 
     if (keepWorld) {
         SetPosition(worldPos);
@@ -64,6 +65,7 @@ void SceneObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
     scene->MarkStructureChanged();
+    scene->ReorderHookLists(*this);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
