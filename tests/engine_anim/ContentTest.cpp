@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -170,6 +172,42 @@ TEST_F(ContentFixture, StancesStandOnTheGround) {
     // The whole figure is about 1.8 units tall standing.
     const auto stand = PosedAt(library, "UnarmedIdle", 0.0f);
     EXPECT_NEAR(stand[head].y + 0.18f + 0.145f, 1.8f, 0.08f);
+}
+
+// Posing keeps what it computed while a bone's inputs stay, and computes the bones the leg and
+// grip reaches turn once, after the reaches: a figure posed frame after frame must come out bit
+// for bit as a fresh one given the same local values, reach mixes and mirroring.
+TEST_F(ContentFixture, PosingFrameAfterFrameMatchesAFreshPose) {
+    Skeleton posed(library->skeleton);
+    AnimationState state(library);
+    int frame = 0;
+    for (const auto& clip : library->Clips()) {
+        state.SetAnimation(0, clip->name, true); // cross-fades from the clip before
+        for (int i = 0; i < 40; ++i, ++frame) {
+            if (frame % 37 == 0) posed.SetFlipX(!posed.FlipX());
+            // Some frames stand still: the kept transforms are used rather than recomputed.
+            state.Update(i % 5 == 4 ? 0.0f : 1.0f / 60.0f);
+            state.Apply(posed);
+            std::vector<BoneLocal> locals;
+            for (const Bone& b : posed.Bones()) locals.push_back(b.local);
+            const std::vector<float> mix = posed.IkMix();
+            posed.UpdateWorldTransform();
+
+            Skeleton fresh(library->skeleton);
+            for (std::size_t b = 0; b < locals.size(); ++b) fresh.Bones()[b].local = locals[b];
+            fresh.IkMix() = mix;
+            fresh.SetFlipX(posed.FlipX());
+            fresh.UpdateWorldTransform();
+            for (std::size_t b = 0; b < locals.size(); ++b) {
+                const Bone& p = posed.Bones()[b];
+                const Bone& f = fresh.Bones()[b];
+                ASSERT_EQ(std::memcmp(&p.world, &f.world, sizeof(BoneTransform)), 0)
+                    << clip->name << " frame " << i << ": bone " << p.data->name;
+                ASSERT_EQ(std::memcmp(&p.local, &f.local, sizeof(BoneLocal)), 0)
+                    << clip->name << " frame " << i << ": reach result of bone " << p.data->name;
+            }
+        }
+    }
 }
 
 } // namespace

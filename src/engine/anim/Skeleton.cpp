@@ -49,6 +49,19 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> skeletonData) : data(std:
     slots.resize(data->slots.size());
     for (std::size_t i = 0; i < slots.size(); ++i) slots[i].data = &data->slots[i];
     ikMix.resize(data->ikConstraints.size());
+    turnedByReach.assign(bones.size(), 0);
+    for (const IkConstraintData& ik : data->ikConstraints) {
+        turnedByReach[static_cast<std::size_t>(ik.parentBone)] = 1;
+        turnedByReach[static_cast<std::size_t>(ik.childBone)] = 1;
+    }
+    for (std::size_t i = 0; i < bones.size(); ++i) // parents come before their children
+        if (const int p = bones[i].data->parent; p >= 0 && turnedByReach[static_cast<std::size_t>(p)]) turnedByReach[i] = 1;
+    reachSplit = true;
+    for (const IkConstraintData& ik : data->ikConstraints) {
+        const int frame = bones[static_cast<std::size_t>(ik.parentBone)].data->parent;
+        if (turnedByReach[static_cast<std::size_t>(ik.target)] || (frame >= 0 && turnedByReach[static_cast<std::size_t>(frame)]))
+            reachSplit = false;
+    }
     SetToSetupPose();
     UpdateWorldTransform();
 }
@@ -142,15 +155,22 @@ void Skeleton::ComputeWorld(std::size_t index, const BoneTransform& root) {
     bone.world.ty = p.y;
 }
 
-void Skeleton::ComputePass(PassCache& cache) {
+void Skeleton::ComputePass(PassCache& cache, Part part) {
     const std::size_t count = bones.size();
     const BoneTransform root = RootTransform();
-    const bool all = !cache.valid || !SameBits(cache.root, root) || cache.local.size() != count;
-    cache.local.resize(count);
-    cache.world.resize(count);
-    turns.resize(count);
-    recomputed.assign(count, 0);
+    if (part != Part::AfterReach) {
+        const bool all = !cache.valid || !SameBits(cache.root, root) || cache.local.size() != count;
+        if (all) cache.valid = false;
+        cache.local.resize(count);
+        cache.world.resize(count);
+        turns.resize(count);
+        recomputed.assign(count, 0);
+    }
+    // After a change of root or bone count every bone is recomputed (in both parts of a split
+    // update: the flag stays cleared until the last part is done).
+    const bool all = !cache.valid;
     for (std::size_t i = 0; i < count; ++i) {
+        if (part != Part::All && (turnedByReach[i] != 0) != (part == Part::AfterReach)) continue;
         Bone& bone = bones[i];
         const int parent = bone.data->parent;
         const bool dirty = all || !SameBits(bone.local, cache.local[i]) ||
@@ -164,6 +184,7 @@ void Skeleton::ComputePass(PassCache& cache) {
             bone.world = cache.world[i];
         }
     }
+    if (part == Part::BeforeReach) return;
     cache.root = root;
     cache.valid = true;
 }
@@ -194,10 +215,21 @@ void Skeleton::SolveIk(const IkConstraintData& ik, float mix) {
 }
 
 void Skeleton::UpdateWorldTransform() {
-    ComputePass(passes[0]);
-    if (data->ikConstraints.empty() || !external.empty()) return;
+    if (data->ikConstraints.empty() || !external.empty()) {
+        ComputePass(passes[0], Part::All);
+        return;
+    }
+    if (!reachSplit) {
+        ComputePass(passes[0], Part::All);
+        for (const IkConstraintData& ik : data->ikConstraints) SolveIk(ik, ikMix[static_cast<std::size_t>(ik.index)]);
+        ComputePass(passes[1], Part::All);
+        return;
+    }
+    // The bones the constraints leave alone come out of the second pass as out of the first, so
+    // each bone is computed once: the others before the constraints, the turned ones after.
+    ComputePass(passes[0], Part::BeforeReach);
     for (const IkConstraintData& ik : data->ikConstraints) SolveIk(ik, ikMix[static_cast<std::size_t>(ik.index)]);
-    ComputePass(passes[1]);
+    ComputePass(passes[0], Part::AfterReach);
 }
 
 void Skeleton::UpdateWorldTransformKeepingDriven() {

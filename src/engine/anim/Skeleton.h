@@ -91,11 +91,12 @@ public:
     void UpdateWorldTransformKeepingDriven();
 
 private:
-    // What one pass of UpdateWorldTransform computed (the pass before the reach constraints, or
-    // the one after): each bone's local values and the world transform made of them. A bone
-    // whose local values, parent and root are as in the same pass last time gets its world
-    // transform back instead of recomputing it: the same numbers, as the same arithmetic on the
-    // same inputs gives them. A running figure moves most bones, a standing one few.
+    // What UpdateWorldTransform computed last time: each bone's local values and the world
+    // transform made of them. A bone whose local values, parent and root are as they were gets
+    // its world transform back instead of recomputing it: the same numbers, as the same arithmetic
+    // on the same inputs gives them. A running figure moves most bones, a standing one few.
+    // (Rigs whose reach constraints read bones the constraints turn pose in two passes, with a
+    // cache each.)
     struct PassCache {
         bool valid = false;
         BoneTransform root;
@@ -109,7 +110,9 @@ private:
         float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;
         bool valid = false;
     };
-    void ComputePass(PassCache& cache);
+    // Which bones one ComputePass call covers.
+    enum class Part { All, BeforeReach, AfterReach };
+    void ComputePass(PassCache& cache, Part part);
     void ComputeWorld(std::size_t index, const BoneTransform& root);
     void SolveIk(const IkConstraintData& ik, float mix);
 
@@ -122,6 +125,11 @@ private:
     PassCache passes[2];
     std::vector<TurnCache> turns;
     std::vector<unsigned char> recomputed; // scratch of ComputePass, by bone
+    // Bones the reach constraints may turn, with everything below them (by bone). Their world
+    // transform before the constraints is read by nobody when no constraint's target or frame is
+    // among them (reachSplit), so they are computed once, after the constraints.
+    std::vector<unsigned char> turnedByReach;
+    bool reachSplit = false;
 };
 
 } // namespace engine
