@@ -20,11 +20,6 @@ bool SameBits(const T& a, const T& b) {
 
 } // namespace
 
-BoneTransform BoneTransform::operator*(const BoneTransform& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, a * o.tx + b * o.ty + tx,
-            c * o.tx + d * o.ty + ty};
-}
-
 BoneTransform BoneTransform::Inverse() const {
     const float det = Determinant();
     if (std::fabs(det) < 1e-12f) return {};
@@ -57,6 +52,10 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> skeletonData) : data(std:
     for (std::size_t i = 0; i < bones.size(); ++i) // parents come before their children
         if (const int p = bones[i].data->parent; p >= 0 && turnedByReach[static_cast<std::size_t>(p)]) turnedByReach[i] = 1;
     reachSplit = true;
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        allBones.push_back(static_cast<int>(i));
+        (turnedByReach[i] ? afterReach : beforeReach).push_back(static_cast<int>(i));
+    }
     for (const IkConstraintData& ik : data->ikConstraints) {
         const int frame = bones[static_cast<std::size_t>(ik.parentBone)].data->parent;
         if (turnedByReach[static_cast<std::size_t>(ik.target)] || (frame >= 0 && turnedByReach[static_cast<std::size_t>(frame)]))
@@ -129,10 +128,9 @@ void Skeleton::SetToSetupPose() {
 
 BoneTransform Skeleton::RootTransform() const { return {flipX ? -1.0f : 1.0f, 0, 0, 1, 0, 0}; }
 
-void Skeleton::ComputeWorld(std::size_t index, const BoneTransform& root) {
-    Bone& bone = bones[index];
+// Inline: the posing loop's body.
+inline void Skeleton::PoseBone(Bone& bone, const Bone* parent, TurnCache& turn, const BoneTransform& root) {
     const BoneLocal& l = bone.local;
-    TurnCache& turn = turns[index];
     if (!turn.valid || !SameBits(turn.rotation, l.rotation) || !SameBits(turn.scaleX, l.scaleX) ||
         !SameBits(turn.scaleY, l.scaleY)) {
         const BoneTransform m = BoneTransform::Make(0, 0, l.rotation, l.scaleX, l.scaleY);
@@ -140,19 +138,24 @@ void Skeleton::ComputeWorld(std::size_t index, const BoneTransform& root) {
     }
     // As BoneTransform::Make(l.x, l.y, l.rotation, l.scaleX, l.scaleY).
     const BoneTransform local{turn.a, turn.b, turn.c, turn.d, l.x, l.y};
-    if (bone.data->parent < 0) {
+    if (!parent) {
         bone.world = root * local;
         return;
     }
-    const Bone& parent = bones[static_cast<std::size_t>(bone.data->parent)];
     if (bone.data->inheritRotation) {
-        bone.world = parent.world * local;
+        bone.world = parent->world * local;
         return;
     }
-    const Vector2 p = parent.world.Apply({l.x, l.y});
+    const Vector2 p = parent->world.Apply({l.x, l.y});
     bone.world = root * BoneTransform{turn.a, turn.b, turn.c, turn.d, 0, 0};
     bone.world.tx = p.x;
     bone.world.ty = p.y;
+}
+
+void Skeleton::ComputeWorld(std::size_t index, const BoneTransform& root) {
+    Bone& bone = bones[index];
+    const int parent = bone.data->parent;
+    PoseBone(bone, parent < 0 ? nullptr : &bones[static_cast<std::size_t>(parent)], turns[index], root);
 }
 
 void Skeleton::ComputePass(PassCache& cache, Part part) {
@@ -169,14 +172,21 @@ void Skeleton::ComputePass(PassCache& cache, Part part) {
     // After a change of root or bone count every bone is recomputed (in both parts of a split
     // update: the flag stays cleared until the last part is done).
     const bool all = !cache.valid;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (part != Part::All && (turnedByReach[i] != 0) != (part == Part::AfterReach)) continue;
+    ComputeBones(cache, part == Part::All ? allBones : part == Part::BeforeReach ? beforeReach : afterReach, root, all);
+    if (part == Part::BeforeReach) return;
+    cache.root = root;
+    cache.valid = true;
+}
+
+void Skeleton::ComputeBones(PassCache& cache, const std::vector<int>& which, const BoneTransform& root, bool all) {
+    for (const int index : which) {
+        const auto i = static_cast<std::size_t>(index);
         Bone& bone = bones[i];
         const int parent = bone.data->parent;
         const bool dirty = all || !SameBits(bone.local, cache.local[i]) ||
                            (parent >= 0 && recomputed[static_cast<std::size_t>(parent)]);
         if (dirty) {
-            ComputeWorld(i, root);
+            PoseBone(bone, parent < 0 ? nullptr : &bones[static_cast<std::size_t>(parent)], turns[i], root);
             cache.local[i] = bone.local;
             cache.world[i] = bone.world;
             recomputed[i] = 1;
@@ -184,9 +194,6 @@ void Skeleton::ComputePass(PassCache& cache, Part part) {
             bone.world = cache.world[i];
         }
     }
-    if (part == Part::BeforeReach) return;
-    cache.root = root;
-    cache.valid = true;
 }
 
 void Skeleton::SolveIk(const IkConstraintData& ik, float mix) {

@@ -19,7 +19,10 @@ struct BoneTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Vector2 ApplyVector(Vector2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
-    BoneTransform operator*(const BoneTransform& o) const;
+    BoneTransform operator*(const BoneTransform& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d, a * o.tx + b * o.ty + tx,
+                c * o.tx + d * o.ty + ty};
+    }
     BoneTransform Inverse() const;
     float Determinant() const { return a * d - b * c; }
     // Angle of the transformed x axis, degrees.
@@ -113,7 +116,9 @@ private:
     // Which bones one ComputePass call covers.
     enum class Part { All, BeforeReach, AfterReach };
     void ComputePass(PassCache& cache, Part part);
+    void ComputeBones(PassCache& cache, const std::vector<int>& which, const BoneTransform& root, bool all);
     void ComputeWorld(std::size_t index, const BoneTransform& root);
+    static void PoseBone(Bone& bone, const Bone* parent, TurnCache& turn, const BoneTransform& root);
     void SolveIk(const IkConstraintData& ik, float mix);
 
     std::shared_ptr<const SkeletonData> data;
@@ -130,6 +135,7 @@ private:
     // among them (reachSplit), so they are computed once, after the constraints.
     std::vector<unsigned char> turnedByReach;
     bool reachSplit = false;
+    std::vector<int> allBones, beforeReach, afterReach; // bone indices in order, by Part
 };
 
 } // namespace engine
