@@ -100,6 +100,39 @@ float SampleKeys(const std::vector<FloatKey>& keys, float time) {
     return a.value + (b.value - a.value) * a.curve.Apply(t);
 }
 
+// As SampleKeys, trying the key found last time and the one after it before searching (the same
+// key as the search finds, keys being sorted by time).
+float SampleKeys(const std::vector<FloatKey>& keys, float time, int& hint) {
+    const int n = static_cast<int>(keys.size());
+    if (n == 0) return 0.0f;
+    const FloatKey* k = keys.data();
+    const auto isKeyBefore = [&](int i) {
+        return i >= -1 && i < n && (i < 0 || k[i].time <= time) && (i + 1 >= n || time < k[i + 1].time);
+    };
+    int i = hint;
+    if (!isKeyBefore(i)) {
+        i = isKeyBefore(i + 1) ? i + 1 : KeyBefore(keys, time);
+        hint = i;
+    }
+    if (i < 0) return k[0].value;
+    if (i + 1 >= n) return k[n - 1].value;
+    const FloatKey& a = k[i];
+    const FloatKey& b = k[i + 1];
+    const float span = b.time - a.time;
+    const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
+    return a.value + (b.value - a.value) * a.curve.Apply(t);
+}
+
+void SetBoneValue(BoneLocal& b, BoneTimeline::Property property, float v) {
+    switch (property) {
+    case BoneTimeline::Property::Rotate: b.rotation = v; break;
+    case BoneTimeline::Property::X: b.x = v; break;
+    case BoneTimeline::Property::Y: b.y = v; break;
+    case BoneTimeline::Property::ScaleX: b.scaleX = v; break;
+    case BoneTimeline::Property::ScaleY: b.scaleY = v; break;
+    }
+}
+
 // ---- parsing ------------------------------------------------------------------------------
 
 Curve ParseCurve(const Json& j) {
@@ -370,26 +403,15 @@ private:
 
 } // namespace
 
-float Curve::Apply(float t) const {
-    t = Mathf::Clamp01(t);
-    switch (type) {
-    case Type::Linear: return t;
-    case Type::Stepped: return t >= 1.0f ? 1.0f : 0.0f;
-    case Type::Smooth: return t * t * (3.0f - 2.0f * t);
-    case Type::EaseIn: return t * t;
-    case Type::EaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Type::Bezier: {
-        // Find the curve parameter whose x is t, then return its y.
-        float lo = 0.0f, hi = 1.0f, u = t;
-        for (int i = 0; i < 20; ++i) {
-            u = (lo + hi) * 0.5f;
-            if (BezierCoordinate(u, cx1, cx2) < t) lo = u;
-            else hi = u;
-        }
-        return BezierCoordinate(u, cy1, cy2);
+float Curve::ApplyBezier(float t) const {
+    // Find the curve parameter whose x is t, then return its y.
+    float lo = 0.0f, hi = 1.0f, u = t;
+    for (int i = 0; i < 20; ++i) {
+        u = (lo + hi) * 0.5f;
+        if (BezierCoordinate(u, cx1, cx2) < t) lo = u;
+        else hi = u;
     }
-    }
-    return t;
+    return BezierCoordinate(u, cy1, cy2);
 }
 
 float BoneTimeline::Sample(float time) const { return SampleKeys(keys, time); }
@@ -412,21 +434,28 @@ int SlotAttachmentTimeline::Sample(float time) const {
 }
 
 void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose) {
-    for (const BoneTimeline& tl : clip.boneTimelines) {
-        BoneLocal& b = pose.bones[static_cast<std::size_t>(tl.bone)];
-        const float v = tl.Sample(time);
-        switch (tl.property) {
-        case BoneTimeline::Property::Rotate: b.rotation = v; break;
-        case BoneTimeline::Property::X: b.x = v; break;
-        case BoneTimeline::Property::Y: b.y = v; break;
-        case BoneTimeline::Property::ScaleX: b.scaleX = v; break;
-        case BoneTimeline::Property::ScaleY: b.scaleY = v; break;
-        }
-    }
+    for (const BoneTimeline& tl : clip.boneTimelines)
+        SetBoneValue(pose.bones[static_cast<std::size_t>(tl.bone)], tl.property, tl.Sample(time));
     for (const SlotColorTimeline& tl : clip.colorTimelines) pose.slotColors[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
     for (const SlotAttachmentTimeline& tl : clip.attachmentTimelines)
         pose.slotAttachments[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
     for (const IkMixTimeline& tl : clip.ikTimelines) pose.ikMix[static_cast<std::size_t>(tl.constraint)] = SampleKeys(tl.keys, time);
+}
+
+void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose, SampleCursor& cursor) {
+    const std::size_t bones = clip.boneTimelines.size();
+    if (cursor.clip != &clip || cursor.keys.size() != bones + clip.ikTimelines.size()) {
+        cursor.clip = &clip;
+        cursor.keys.assign(bones + clip.ikTimelines.size(), 0);
+    }
+    int* hint = cursor.keys.data();
+    for (const BoneTimeline& tl : clip.boneTimelines)
+        SetBoneValue(pose.bones[static_cast<std::size_t>(tl.bone)], tl.property, SampleKeys(tl.keys, time, *hint++));
+    for (const SlotColorTimeline& tl : clip.colorTimelines) pose.slotColors[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
+    for (const SlotAttachmentTimeline& tl : clip.attachmentTimelines)
+        pose.slotAttachments[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
+    for (const IkMixTimeline& tl : clip.ikTimelines)
+        pose.ikMix[static_cast<std::size_t>(tl.constraint)] = SampleKeys(tl.keys, time, *hint++);
 }
 
 const AnimationClip* AnimationLibrary::Find(std::string_view clipName) const {

@@ -14,6 +14,7 @@
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 
@@ -22,8 +23,23 @@ struct Curve {
     enum class Type { Linear, Stepped, Smooth, EaseIn, EaseOut, Bezier };
     Type type = Type::Linear;
     float cx1 = 0.0f, cy1 = 0.0f, cx2 = 1.0f, cy2 = 1.0f; // Bezier control points, 0..1
-    // Maps the fraction of the segment's time to the fraction of its value change.
-    float Apply(float t) const;
+    // Maps the fraction of the segment's time to the fraction of its value change. Inline: every
+    // sampled key of every figure goes through it.
+    float Apply(float t) const {
+        t = Mathf::Clamp01(t);
+        switch (type) {
+        case Type::Linear: return t;
+        case Type::Stepped: return t >= 1.0f ? 1.0f : 0.0f;
+        case Type::Smooth: return t * t * (3.0f - 2.0f * t);
+        case Type::EaseIn: return t * t;
+        case Type::EaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Type::Bezier: return ApplyBezier(t);
+        }
+        return t;
+    }
+
+private:
+    float ApplyBezier(float t) const;
 };
 
 struct FloatKey {
@@ -114,8 +130,17 @@ struct PoseBuffer {
     std::vector<float> ikMix;
 };
 
+// Where the last sample of a clip found each bone and reach timeline's key: the next sample of
+// the same clip (a frame later, as a rule) looks there first. Kept by whoever samples a clip
+// over and over; any value is safe, a wrong guess only costs the full search.
+struct SampleCursor {
+    const AnimationClip* clip = nullptr;
+    std::vector<int> keys; // bone timelines, then reach timelines
+};
+
 // Writes the clip's values at time into pose (properties the clip has no timeline for are left).
 void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose);
+void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose, SampleCursor& cursor);
 
 class AnimationLibrary {
 public:

@@ -243,7 +243,7 @@ void AnimationState::Apply(Skeleton& skeleton) {
     for (Track& t : tracks) {
         if (!t.current) continue;
         t.output = *base;
-        SampleClip(t.current->Animation(), t.current->AnimationTime(), t.output);
+        SampleClip(t.current->Animation(), t.current->AnimationTime(), t.output, t.cursor);
         if (t.mixing && t.mixDuration > 0.0f) {
             const float a = Mathf::Clamp01(t.mixTime / t.mixDuration);
             for (std::size_t i = 0; i < t.output.bones.size(); ++i)

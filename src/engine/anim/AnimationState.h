@@ -123,6 +123,7 @@ private:
         TrackEntry* current = nullptr;
         PoseBuffer output;   // what this track produced last time it was applied
         PoseBuffer snapshot; // fade-in source
+        SampleCursor cursor;
         bool hasOutput = false;
         bool mixing = false;
         float mixTime = 0.0f;
