@@ -7,6 +7,7 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/Synth.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 
@@ -92,3 +93,74 @@ TEST(SynthTest, TheSameDescriptionRendersTheSameSamples) {
 }
 
 } // namespace
+
+namespace stream {
+
+// The largest difference between a stream's output, taken in uneven blocks for `cycles` times
+// round the loop, and the whole loop as Synthesize renders it.
+float LargestDifference(const std::shared_ptr<const engine::SoundBank>& bank, int event, double cycles) {
+    const engine::RenderedSound whole = engine::Synthesize(*bank, bank->events[static_cast<std::size_t>(event)]);
+    const auto opened = engine::LoopStream::Open(bank, event);
+    EXPECT_TRUE(opened);
+    if (!opened) return 1.0f;
+    EXPECT_EQ(opened->LoopFrames(), whole.frames);
+    EXPECT_EQ(opened->LayerCount(), whole.layers.size());
+    engine::LoopStream stream(*opened);
+    const std::size_t layers = whole.layers.size();
+    const auto total = static_cast<std::size_t>(cycles * static_cast<double>(whole.frames));
+    static constexpr std::size_t blocks[] = {1024, 1, 3000, 777, 4096, 10};
+    std::vector<std::vector<float>> out(layers);
+    std::vector<float*> pointers(layers);
+    float difference = 0.0f;
+    for (std::size_t done = 0, b = 0; done < total; ++b) {
+        const std::size_t count = std::min(blocks[b % std::size(blocks)], total - done);
+        for (std::size_t l = 0; l < layers; ++l) {
+            out[l].assign(count * 2, 0.0f);
+            pointers[l] = out[l].data();
+        }
+        stream.Render(count, pointers.data());
+        for (std::size_t l = 0; l < layers; ++l)
+            for (std::size_t i = 0; i < count * 2; ++i) {
+                const std::size_t at = ((done * 2 + i) % (whole.frames * 2));
+                difference = std::max(difference, std::fabs(out[l][i] - whole.layers[l].samples[at]));
+            }
+        done += count;
+    }
+    return difference;
+}
+
+TEST(LoopStreamTest, PlaysTheShippedMusicAsTheWholeRenderHasIt) {
+    engine::Resources::ConfigureSearchRoots("");
+    const auto text = engine::Resources::LoadText("Sounds/SoundBank");
+    ASSERT_TRUE(text);
+    auto parsed = engine::ParseSoundBank(*text, "SoundBank.json");
+    ASSERT_TRUE(parsed.bank) << parsed.error;
+    const auto bank = std::make_shared<const engine::SoundBank>(std::move(*parsed.bank));
+    const int music = bank->IndexOf("Music/Background");
+    ASSERT_GE(music, 0);
+    // 16-bit output steps by 3e-5; the stream stays well inside one step.
+    EXPECT_LT(LargestDifference(bank, music, 1.1), 3e-6f);
+    EXPECT_FALSE(engine::LoopStream::Open(bank, bank->IndexOf("Fight/FistHit"))); // a one-shot is rendered whole
+}
+
+TEST(LoopStreamTest, VoicesRingOnAcrossTheSeamAndEchoesWrapAsInTheWholeRender) {
+    // Cases the seam makes hard: a note ringing past the end, a voice that sounds for four loops,
+    // an echo whose repeats land on the start, a steady voice crossfaded over the seam, and
+    // scattered drops. (The whole render's echo starts cold two loops before; a feedback of
+    // 0.3 leaves nothing of that, where a stronger one would show it.)
+    auto parsed = engine::ParseSoundBank(R"({"instruments": {"p": {"voices": [{"wave": "pluck", "decay": 1.5, "release": 0.05},
+          {"wave": "sine", "ratio": 2, "delay": 0.01, "pan": 0.5, "decay": 0.3}]}},
+      "events": {"loop": {"loop": true, "tempo": 120, "bars": 1, "peakDb": -6, "parameters": ["A"],
+        "layers": [{"name": "a", "echo": {"beats": 0.5, "feedback": 0.3, "mix": 0.4},
+                    "tracks": [{"instrument": "p", "step": 1, "pan": -0.3, "gain": 0.7, "notes": "A3 . . E4"}]},
+                   {"name": "b", "parameter": "A", "curve": [[0, 0], [1, 2]], "voices": [
+                      {"wave": "saw", "freq": 110, "delay": 1.5, "length": 9, "sustain": 0.5, "decay": 1, "release": 0.5},
+                      {"wave": "pink", "loopSpan": true, "attack": 0.3, "sustain": 1, "filter": {"type": "lowpass", "cutoff": 900}},
+                      {"wave": "noise", "decay": 0.02, "scatter": {"count": 40, "pitchSpread": 0.5, "gainSpread": 0.5, "panSpread": 1}}]}]}}})",
+                                         "test.json");
+    ASSERT_TRUE(parsed.bank) << parsed.error;
+    const auto bank = std::make_shared<const engine::SoundBank>(std::move(*parsed.bank));
+    EXPECT_LT(LargestDifference(bank, 0, 3.5), 3e-6f);
+}
+
+} // namespace stream

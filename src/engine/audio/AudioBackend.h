@@ -20,6 +20,8 @@ public:
     virtual const char* Name() const = 0;
     // A backend that plays sound wants rendered samples; the silent one needs names only.
     virtual bool WantsSamples() const = 0;
+    // True when a loop at this rate may come as a LoopStream instead of whole samples.
+    virtual bool StreamsLoops(int /*sampleRate*/) const { return false; }
     // Drops every loaded event and every instance (a new bank is coming).
     virtual void Clear() = 0;
     // The samples of one event, when they are ready (null for a backend that wants none).

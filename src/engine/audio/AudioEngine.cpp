@@ -193,6 +193,20 @@ void AudioEngine::LoadIntoBackend() {
             backend->Load(index, event, rendered[e]);
         } else if (std::none_of(pending.begin(), pending.end(), [&](const PendingRender& p) { return p.event == index; })) {
             std::shared_ptr<const SoundBank> source = bank;
+            if (event.loop && backend->StreamsLoops(bank->sampleRate)) {
+                // A loop renders while it plays; the worker only prepares it.
+                pending.push_back({index, std::async(std::launch::async, [source, e] {
+                                       RenderedSound sound;
+                                       const EventDesc& desc = source->events[e];
+                                       sound.sampleRate = source->sampleRate;
+                                       sound.loop = true;
+                                       sound.stream = LoopStream::Open(source, static_cast<int>(e));
+                                       sound.frames = sound.stream ? sound.stream->LoopFrames() : 0;
+                                       for (const LayerDesc& layer : desc.layers) sound.layers.push_back({layer.parameter, layer.curve, {}});
+                                       return sound;
+                                   })});
+                continue;
+            }
             pending.push_back({index, std::async(std::launch::async, [source, e] { return Synthesize(*source, source->events[e]); })});
         }
     }

@@ -15,13 +15,45 @@ constexpr float RampSeconds = 0.03f;
 
 // Runs on the mixer thread for an instance's channel: replaces the silence in `stream` (S16
 // stereo) with the instance's layers at their gains.
+// As the whole-loop path stores it: 16 bits, rounded.
+Sint16 Quantise(float sample) { return static_cast<Sint16>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
+
+void MixStream(SdlMixerBackend::InstanceMix& mix, Sint16* out, std::size_t frames, const float* targets) {
+    const std::size_t layers = std::min<std::size_t>(mix.block.size(), 16);
+    float* pointers[16];
+    for (std::size_t l = 0; l < layers; ++l) {
+        if (mix.block[l].size() < frames * 2) mix.block[l].resize(frames * 2); // a larger pass than the device's
+        pointers[l] = mix.block[l].data();
+    }
+    mix.stream->Render(frames, pointers);
+    for (std::size_t f = 0; f < frames; ++f) {
+        float left = 0.0f, right = 0.0f;
+        for (std::size_t l = 0; l < layers; ++l) {
+            float& gain = mix.current[l];
+            if (gain != targets[l]) {
+                const float delta = targets[l] - gain;
+                gain = std::fabs(delta) <= mix.step ? targets[l] : gain + (delta > 0 ? mix.step : -mix.step);
+            }
+            if (gain == 0.0f) continue;
+            left += static_cast<float>(Quantise(pointers[l][f * 2])) * gain;
+            right += static_cast<float>(Quantise(pointers[l][f * 2 + 1])) * gain;
+        }
+        out[f * 2] = static_cast<Sint16>(std::clamp(left, -32768.0f, 32767.0f));
+        out[f * 2 + 1] = static_cast<Sint16>(std::clamp(right, -32768.0f, 32767.0f));
+    }
+}
+
 void MixInstance(int /*channel*/, void* stream, int length, void* data) {
     auto& mix = *static_cast<SdlMixerBackend::InstanceMix*>(data);
     auto* out = static_cast<Sint16*>(stream);
     const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(Sint16));
-    const std::size_t layers = mix.layers.size();
+    const std::size_t layers = mix.stream ? mix.block.size() : mix.layers.size();
     float targets[16];
     for (std::size_t l = 0; l < layers && l < 16; ++l) targets[l] = mix.targets[l].load(std::memory_order_relaxed);
+    if (mix.stream) {
+        MixStream(mix, out, frames, targets);
+        return;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
         float left = 0.0f, right = 0.0f;
         if (mix.position < mix.frames) {
@@ -132,7 +164,12 @@ void SdlMixerBackend::Load(int event, const EventDesc& /*description*/, std::sha
     LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
     loaded.loop = sound->loop;
     loaded.layers.clear();
-    if (sound->layers.size() == 1) {
+    loaded.stream = sound->stream;
+    if (sound->stream) {
+        loaded.oneShot.reset();
+        loaded.defaultGains.clear();
+        for (const RenderedLayer& layer : sound->layers) loaded.defaultGains.push_back(std::max(layer.GainAt({}), 0.0f));
+    } else if (sound->layers.size() == 1) {
         loaded.layers.push_back(Convert(sound->layers[0].samples, sound->sampleRate));
         loaded.oneShot = MakeChunk(loaded.layers[0]);
     } else {
@@ -157,6 +194,28 @@ bool SdlMixerBackend::IsLoaded(int event) const {
 void SdlMixerBackend::PlayOneShot(int event) {
     if (!IsLoaded(event)) return;
     LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
+    if (!loaded.oneShot && loaded.stream) {
+        // Once through the loop at its default mix, rendered now: no game plays its music as a
+        // one-shot, so this is kept simple rather than fast.
+        LoopStream stream(*loaded.stream);
+        const std::size_t layers = std::min<std::size_t>(stream.LayerCount(), 16);
+        auto mixed = std::make_shared<Pcm>(stream.LoopFrames() * 2);
+        std::vector<std::vector<float>> block(layers, std::vector<float>(4096 * 2));
+        float* pointers[16];
+        for (std::size_t l = 0; l < layers; ++l) pointers[l] = block[l].data();
+        for (std::size_t done = 0; done < stream.LoopFrames();) {
+            const std::size_t count = std::min<std::size_t>(4096, stream.LoopFrames() - done);
+            stream.Render(count, pointers);
+            for (std::size_t i = 0; i < count * 2; ++i) {
+                float sum = 0.0f;
+                for (std::size_t l = 0; l < layers && l < loaded.defaultGains.size(); ++l)
+                    sum += static_cast<float>(Quantise(block[l][i])) * loaded.defaultGains[l];
+                (*mixed)[done * 2 + i] = static_cast<std::int16_t>(std::lround(std::clamp(sum, -32767.0f, 32767.0f)));
+            }
+            done += count;
+        }
+        loaded.oneShot = MakeChunk(std::move(mixed));
+    }
     if (!loaded.oneShot && !loaded.defaultGains.empty()) {
         std::size_t length = 0;
         for (const auto& layer : loaded.layers) length = std::max(length, layer->size());
@@ -186,8 +245,16 @@ int SdlMixerBackend::StartInstance(int event) {
     instance.mix = std::make_unique<InstanceMix>();
     InstanceMix& mix = *instance.mix;
     mix.layers = loaded.layers;
-    mix.targets = std::vector<std::atomic<float>>(mix.layers.size());
-    mix.current.assign(mix.layers.size(), 0.0f);
+    std::size_t layerCount = mix.layers.size();
+    if (loaded.stream) {
+        // Its own copy, from the loop's start; the mixer thread renders it from here on.
+        mix.stream = std::make_unique<LoopStream>(*loaded.stream);
+        layerCount = mix.stream->LayerCount();
+        mix.block.assign(layerCount, std::vector<float>(4096 * 2));
+        mix.frames = mix.stream->LoopFrames();
+    }
+    mix.targets = std::vector<std::atomic<float>>(layerCount);
+    mix.current.assign(layerCount, 0.0f);
     for (const auto& layer : mix.layers) mix.frames = std::max(mix.frames, layer->size() / 2);
     mix.loop = loaded.loop;
     mix.step = 1.0f / (RampSeconds * OutputRate);

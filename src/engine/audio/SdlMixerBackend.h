@@ -32,6 +32,8 @@ public:
 
     const char* Name() const override { return "SDL_mixer"; }
     bool WantsSamples() const override { return true; }
+    // Loops at the device's rate render while they play (no resampling on the mixer thread).
+    bool StreamsLoops(int sampleRate) const override { return sampleRate == OutputRate; }
     void Clear() override;
     void Load(int event, const EventDesc& description, std::shared_ptr<const RenderedSound> sound) override;
     bool IsLoaded(int event) const override;
@@ -53,6 +55,9 @@ public:
         std::size_t position = 0;
         bool loop = true;
         float step = 0.0f; // largest gain change per frame
+        // A streamed loop renders each pass of the mixer into `block` instead (`layers` empty).
+        std::unique_ptr<LoopStream> stream;
+        std::vector<std::vector<float>> block;
     };
 
 private:
@@ -69,6 +74,7 @@ private:
         std::unique_ptr<Chunk> oneShot;             // every layer mixed at its default gain
         std::vector<float> defaultGains;            // a loop's, to mix `oneShot` when first played
         std::vector<std::shared_ptr<const Pcm>> layers; // for instances
+        std::shared_ptr<const LoopStream> stream;        // a streamed loop at its start, instead
     };
     struct Instance {
         int channel = -1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <numbers>
 #include <tuple>
@@ -167,126 +168,162 @@ float GateSeconds(const VoiceDesc& voice, float noteGate) {
     return voice.attack + voice.hold + voice.decay;
 }
 
-// Renders one voice, mono, starting at its own time 0 (delay not included).
-std::vector<float> RenderVoice(const VoiceDesc& voice, float noteHz, float velocity, float gate, std::uint32_t seed,
-                               int sampleRate) {
-    const float sr = static_cast<float>(sampleRate);
-    const float release = voice.release;
-    const auto gateN = static_cast<std::size_t>(gate * sr);
-    const auto releaseN = std::max<std::size_t>(1, static_cast<std::size_t>(release * sr));
-    const std::size_t total = gateN + releaseN;
-    std::vector<float> out(total);
+// One voice, mono, from its own time 0 (delay not included), rendered piece by piece in order:
+// a whole one-shot at once, or a long voice of a streamed loop a block at a time. Copyable, so
+// a loop's starting state can be kept and played again.
+class VoiceGen {
+public:
+    VoiceGen(const VoiceDesc& voiceRef, float ratio, float noteHz, float velocityValue, float gate, std::uint32_t seed,
+             int sampleRate)
+        : voice(&voiceRef), velocity(velocityValue), noise(seed) {
+        sr = static_cast<float>(sampleRate);
+        gateN = static_cast<std::size_t>(gate * sr);
+        releaseN = std::max<std::size_t>(1, static_cast<std::size_t>(voiceRef.release * sr));
+        total = gateN + releaseN;
+        baseHz = (voiceRef.freq > 0.0f ? voiceRef.freq : (noteHz > 0.0f ? noteHz : 440.0f)) * ratio *
+                 std::pow(2.0f, voiceRef.detune / 1200.0f);
+        attackN = std::max<std::size_t>(1, static_cast<std::size_t>(voiceRef.attack * sr));
+        holdEnd = attackN + static_cast<std::size_t>(voiceRef.hold * sr);
+        decayStep = voiceRef.decay > 0.0f ? std::exp(-Minus60dB / (voiceRef.decay * sr)) : 0.0f;
+        fmStep = voiceRef.fmDecay > 0.0f ? std::exp(-1.0f / (voiceRef.fmDecay * sr)) : 1.0f;
+        filtered = voiceRef.filter.type != FilterDesc::Type::None;
+        if (filtered) filter.Set(voiceRef.filter.type, voiceRef.filter.cutoff, voiceRef.filter.q, sr);
+        driveNorm = voiceRef.drive > 0.0f ? 1.0f / SoftClip(1.0f + voiceRef.drive) : 1.0f;
+        invSr = 1.0f / sr;
+        sweeping = filtered && !voiceRef.filter.sweep.empty();
+        bending = !voiceRef.pitch.empty() || voiceRef.vibratoDepth > 0.0f;
+        hz = baseHz;
+        // Karplus-Strong string: a delay line of one period filled with coloured noise.
+        if (voiceRef.wave == VoiceDesc::Wave::Pluck) {
+            string.resize(std::max<std::size_t>(2, static_cast<std::size_t>(sr / baseHz + 0.5f)));
+            float smooth = 0.0f;
+            const float keep = 1.0f - (0.15f + 0.85f * voiceRef.brightness);
+            for (float& s : string) {
+                smooth = keep * smooth + (1.0f - keep) * noise.White();
+                s = smooth;
+            }
+        }
+    }
 
-    const float baseHz = (voice.freq > 0.0f ? voice.freq : (noteHz > 0.0f ? noteHz : 440.0f)) * voice.ratio *
-                         std::pow(2.0f, voice.detune / 1200.0f);
-    const auto attackN = std::max<std::size_t>(1, static_cast<std::size_t>(voice.attack * sr));
-    const auto holdEnd = attackN + static_cast<std::size_t>(voice.hold * sr);
-    const float decayStep = voice.decay > 0.0f ? std::exp(-Minus60dB / (voice.decay * sr)) : 0.0f;
-    const float fmStep = voice.fmDecay > 0.0f ? std::exp(-1.0f / (voice.fmDecay * sr)) : 1.0f;
-    const float sustain = voice.sustain;
-    const SineTable& sine = Sine();
-    Noise noise(seed);
+    std::size_t Total() const { return total; }
+    std::size_t Remaining() const { return total - i; }
+    // Total() without building one.
+    static std::size_t Length(const VoiceDesc& voice, float gate, int sampleRate) {
+        const float sr = static_cast<float>(sampleRate);
+        return static_cast<std::size_t>(gate * sr) + std::max<std::size_t>(1, static_cast<std::size_t>(voice.release * sr));
+    }
+    // Moves on `count` samples (at most Remaining()) without keeping them.
+    void Skip(std::size_t count) {
+        float scratch[1024];
+        while (count > 0) {
+            const std::size_t n = std::min<std::size_t>(count, 1024);
+            Render(scratch, n);
+            count -= n;
+        }
+    }
+
+    // The next `count` samples (at most Remaining()), written over `out`.
+    void Render(float* out, std::size_t count) {
+        const VoiceDesc& v = *voice;
+        const SineTable& sine = Sine();
+        const std::size_t end = i + count;
+        for (; i < end; ++i) {
+            const float t = static_cast<float>(i) * invSr;
+            if ((i & 31) == 0 && (bending || sweeping)) {
+                if (bending) {
+                    hz = baseHz * PitchAt(v.pitch, t);
+                    if (v.vibratoDepth > 0.0f) hz *= std::exp2(v.vibratoDepth / 12.0f * sine(v.vibratoRate * t));
+                }
+                if (sweeping) filter.Set(v.filter.type, EvaluateCurve(v.filter.sweep, t, v.filter.cutoff), v.filter.q, sr);
+            }
+            // Envelope.
+            if (i < gateN) {
+                if (i < attackN) level = static_cast<float>(i) / static_cast<float>(attackN);
+                else if (i < holdEnd) level = 1.0f;
+                else {
+                    level = v.sustain + (1.0f - v.sustain) * decayLevel;
+                    decayLevel = decayLevel > 1e-7f ? decayLevel * decayStep : 0.0f;
+                }
+                releaseFrom = level;
+            } else {
+                level = releaseFrom * (1.0f - static_cast<float>(i - gateN) / static_cast<float>(releaseN));
+            }
+
+            const float dt = hz * invSr;
+            float x = 0.0f;
+            switch (v.wave) {
+            case VoiceDesc::Wave::Sine: {
+                float fm = 0.0f;
+                if (v.fmIndex > 0.0f) {
+                    fm = v.fmIndex * fmLevel * sine(static_cast<float>(modPhase)) / TwoPi;
+                    fmLevel *= fmStep;
+                    modPhase += dt * v.fmRatio;
+                    if (modPhase >= 1.0) modPhase -= 1.0;
+                }
+                x = fm != 0.0f ? sine(static_cast<float>(phase) + fm) : sine.AtUnit(static_cast<float>(phase));
+                break;
+            }
+            case VoiceDesc::Wave::Triangle:
+                x = 4.0f * std::fabs(static_cast<float>(phase) - 0.5f) - 1.0f;
+                break;
+            case VoiceDesc::Wave::Saw:
+                x = 2.0f * static_cast<float>(phase) - 1.0f - PolyBlep(static_cast<float>(phase), dt);
+                break;
+            case VoiceDesc::Wave::Square: {
+                const float p = static_cast<float>(phase);
+                x = (p < v.duty ? 1.0f : -1.0f) + PolyBlep(p, dt);
+                float q = p + 1.0f - v.duty;
+                q -= std::floor(q);
+                x -= PolyBlep(q, dt);
+                break;
+            }
+            case VoiceDesc::Wave::Noise:
+                x = noise.White();
+                break;
+            case VoiceDesc::Wave::Pink:
+                x = noise.Pink();
+                break;
+            case VoiceDesc::Wave::Brown:
+                x = noise.Brown();
+                break;
+            case VoiceDesc::Wave::Pluck: {
+                const std::size_t next = stringPos + 1 == string.size() ? 0 : stringPos + 1;
+                x = string[stringPos];
+                string[stringPos] = 0.5f * (x + string[next]) * 0.998f;
+                stringPos = next;
+                break;
+            }
+            }
+            phase += dt;
+            if (phase >= 1.0) phase -= std::floor(phase);
+
+            if (v.drive > 0.0f) x = SoftClip(x * (1.0f + v.drive)) * driveNorm;
+            if (filtered) x = filter(x);
+            float amp = level * v.gain * velocity;
+            if (v.tremoloDepth > 0.0f) amp *= 1.0f - v.tremoloDepth * (0.5f + 0.5f * sine(v.tremoloRate * t));
+            *out++ = x * amp;
+        }
+    }
+
+private:
+    const VoiceDesc* voice;
+    float velocity;
+    Noise noise;
     Biquad filter;
-    const bool filtered = voice.filter.type != FilterDesc::Type::None;
-    if (filtered) filter.Set(voice.filter.type, voice.filter.cutoff, voice.filter.q, sr);
-    const float driveNorm = voice.drive > 0.0f ? 1.0f / SoftClip(1.0f + voice.drive) : 1.0f;
-    const float invSr = 1.0f / sr;
-    const bool sweeping = filtered && !voice.filter.sweep.empty();
-    const bool bending = !voice.pitch.empty() || voice.vibratoDepth > 0.0f;
-
-    // Karplus-Strong string: a delay line of one period filled with coloured noise.
+    std::size_t gateN = 0, releaseN = 1, total = 0, attackN = 1, holdEnd = 0, i = 0;
+    float baseHz = 440.0f, decayStep = 0.0f, fmStep = 1.0f, driveNorm = 1.0f, sr = 44100.0f, invSr = 1.0f / 44100.0f;
+    bool filtered = false, sweeping = false, bending = false;
     std::vector<float> string;
     std::size_t stringPos = 0;
-    if (voice.wave == VoiceDesc::Wave::Pluck) {
-        string.resize(std::max<std::size_t>(2, static_cast<std::size_t>(sr / baseHz + 0.5f)));
-        float smooth = 0.0f;
-        const float keep = 1.0f - (0.15f + 0.85f * voice.brightness);
-        for (float& s : string) {
-            smooth = keep * smooth + (1.0f - keep) * noise.White();
-            s = smooth;
-        }
-    }
-
     double phase = 0.0, modPhase = 0.0;
-    float level = 0.0f, decayLevel = 1.0f, fmLevel = 1.0f, releaseFrom = 0.0f;
-    float hz = baseHz;
-    for (std::size_t i = 0; i < total; ++i) {
-        const float t = static_cast<float>(i) * invSr;
-        if ((i & 31) == 0 && (bending || sweeping)) {
-            if (bending) {
-                hz = baseHz * PitchAt(voice.pitch, t);
-                if (voice.vibratoDepth > 0.0f)
-                    hz *= std::exp2(voice.vibratoDepth / 12.0f * sine(voice.vibratoRate * t));
-            }
-            if (sweeping) filter.Set(voice.filter.type, EvaluateCurve(voice.filter.sweep, t, voice.filter.cutoff), voice.filter.q, sr);
-        }
-        // Envelope.
-        if (i < gateN) {
-            if (i < attackN) level = static_cast<float>(i) / static_cast<float>(attackN);
-            else if (i < holdEnd) level = 1.0f;
-            else {
-                level = sustain + (1.0f - sustain) * decayLevel;
-                decayLevel = decayLevel > 1e-7f ? decayLevel * decayStep : 0.0f;
-            }
-            releaseFrom = level;
-        } else {
-            level = releaseFrom * (1.0f - static_cast<float>(i - gateN) / static_cast<float>(releaseN));
-        }
+    float level = 0.0f, decayLevel = 1.0f, fmLevel = 1.0f, releaseFrom = 0.0f, hz = 440.0f;
+};
 
-        const float dt = hz * invSr;
-        float x = 0.0f;
-        switch (voice.wave) {
-        case VoiceDesc::Wave::Sine: {
-            float fm = 0.0f;
-            if (voice.fmIndex > 0.0f) {
-                fm = voice.fmIndex * fmLevel * sine(static_cast<float>(modPhase)) / TwoPi;
-                fmLevel *= fmStep;
-                modPhase += dt * voice.fmRatio;
-                if (modPhase >= 1.0) modPhase -= 1.0;
-            }
-            x = fm != 0.0f ? sine(static_cast<float>(phase) + fm) : sine.AtUnit(static_cast<float>(phase));
-            break;
-        }
-        case VoiceDesc::Wave::Triangle:
-            x = 4.0f * std::fabs(static_cast<float>(phase) - 0.5f) - 1.0f;
-            break;
-        case VoiceDesc::Wave::Saw:
-            x = 2.0f * static_cast<float>(phase) - 1.0f - PolyBlep(static_cast<float>(phase), dt);
-            break;
-        case VoiceDesc::Wave::Square: {
-            const float p = static_cast<float>(phase);
-            x = (p < voice.duty ? 1.0f : -1.0f) + PolyBlep(p, dt);
-            float q = p + 1.0f - voice.duty;
-            q -= std::floor(q);
-            x -= PolyBlep(q, dt);
-            break;
-        }
-        case VoiceDesc::Wave::Noise:
-            x = noise.White();
-            break;
-        case VoiceDesc::Wave::Pink:
-            x = noise.Pink();
-            break;
-        case VoiceDesc::Wave::Brown:
-            x = noise.Brown();
-            break;
-        case VoiceDesc::Wave::Pluck: {
-            const std::size_t next = stringPos + 1 == string.size() ? 0 : stringPos + 1;
-            x = string[stringPos];
-            string[stringPos] = 0.5f * (x + string[next]) * 0.998f;
-            stringPos = next;
-            break;
-        }
-        }
-        phase += dt;
-        if (phase >= 1.0) phase -= std::floor(phase);
-
-        if (voice.drive > 0.0f) x = SoftClip(x * (1.0f + voice.drive)) * driveNorm;
-        if (filtered) x = filter(x);
-        float amp = level * voice.gain * velocity;
-        if (voice.tremoloDepth > 0.0f) amp *= 1.0f - voice.tremoloDepth * (0.5f + 0.5f * sine(voice.tremoloRate * t));
-        out[i] = x * amp;
-    }
+std::vector<float> RenderVoice(const VoiceDesc& voice, float noteHz, float velocity, float gate, std::uint32_t seed,
+                               int sampleRate) {
+    VoiceGen gen(voice, voice.ratio, noteHz, velocity, gate, seed, sampleRate);
+    std::vector<float> out(gen.Total());
+    gen.Render(out.data(), out.size());
     return out;
 }
 
@@ -530,6 +567,312 @@ RenderedSound Synthesize(const SoundBank& bank, const EventDesc& event) {
         }
     }
     return sound;
+}
+
+// LoopStream --------------------------------------------------------------------------------
+
+namespace {
+
+// One voice of the loop at its place: a free voice, a scattered copy, or a voice of a note.
+struct StreamSource {
+    const VoiceDesc* voice = nullptr;
+    float ratio = 1.0f;
+    float noteHz = 0.0f;
+    float velocity = 1.0f;
+    float gate = 0.0f;
+    std::uint32_t seed = 0;
+    std::size_t start = 0; // frame within the loop
+    std::size_t length = 0;
+    float left = 0.0f, right = 0.0f;
+};
+
+struct StreamLayer {
+    std::vector<StreamSource> sources; // by start
+    float gain = 1.0f;
+    EchoDesc echo;
+    std::size_t echoDelay = 0; // frames; 0 without an echo
+    float maxGain = 1.0f;
+};
+
+struct Sounding {
+    VoiceGen gen;
+    float left, right;
+    std::size_t offset; // into the block where it begins (a voice that starts inside it)
+};
+
+struct LayerState {
+    std::vector<Sounding> sounding;
+    std::size_t next = 0; // the first source not started in this pass of the loop
+    std::vector<float> echoIn, echoLeft, echoRight; // the last echoDelay frames
+    std::size_t echoAt = 0;
+};
+
+} // namespace
+
+struct LoopStream::Program {
+    std::shared_ptr<const SoundBank> bank;
+    std::deque<VoiceDesc> shaped; // free voices as a loop plays them; sources point here
+    std::vector<StreamLayer> layers;
+    std::size_t frames = 0;
+    int sampleRate = 44100;
+};
+
+struct LoopStream::State {
+    std::vector<LayerState> layers;
+    std::size_t position = 0;
+    float scale = 1.0f;
+    std::vector<float> mono;
+};
+
+LoopStream::LoopStream() = default;
+LoopStream::~LoopStream() = default;
+LoopStream::LoopStream(const LoopStream& other) : program(other.program), state(std::make_unique<State>(*other.state)) {}
+LoopStream& LoopStream::operator=(const LoopStream& other) {
+    program = other.program;
+    state = std::make_unique<State>(*other.state);
+    return *this;
+}
+
+std::size_t LoopStream::LoopFrames() const { return program->frames; }
+std::size_t LoopStream::LayerCount() const { return program->layers.size(); }
+int LoopStream::SampleRate() const { return program->sampleRate; }
+
+std::shared_ptr<const LoopStream> LoopStream::Open(std::shared_ptr<const SoundBank> bankPtr, int eventIndex) {
+    if (!bankPtr || eventIndex < 0 || static_cast<std::size_t>(eventIndex) >= bankPtr->events.size()) return nullptr;
+    const SoundBank& bank = *bankPtr;
+    const EventDesc& event = bank.events[static_cast<std::size_t>(eventIndex)];
+    if (!event.loop) return nullptr;
+#if defined(__SSE__)
+    _mm_setcsr(_mm_getcsr() | 0x8040); // as in Synthesize
+#endif
+    auto program = std::make_shared<Program>();
+    program->bank = bankPtr;
+    program->sampleRate = bank.sampleRate;
+    const float sr = static_cast<float>(bank.sampleRate);
+    const float loopSeconds = event.LoopSeconds();
+    const std::size_t n = static_cast<std::size_t>(std::lround(loopSeconds * sr));
+    program->frames = n;
+    if (n == 0) return nullptr;
+    const std::uint32_t eventSeed = Hash(event.name, 17u);
+    // The same places, seeds and gains as RenderLayer gives every voice.
+    for (std::size_t l = 0; l < event.layers.size(); ++l) {
+        const LayerDesc& desc = event.layers[l];
+        const std::uint32_t seed = eventSeed + 7919u * static_cast<std::uint32_t>(l);
+        StreamLayer layer;
+        layer.gain = desc.gain;
+        layer.echo = desc.echo;
+        if (desc.echo.mix > 0.0f && desc.echo.seconds > 0.0f) {
+            const auto delay = static_cast<std::size_t>(desc.echo.seconds * sr);
+            if (delay > 0 && delay < n) layer.echoDelay = delay;
+        }
+        float maxGain = 0.0f;
+        for (const Breakpoint& p : desc.curve) maxGain = std::max(maxGain, p.value);
+        layer.maxGain = desc.parameter < 0 || desc.curve.empty() ? 1.0f : maxGain;
+        auto add = [&](const VoiceDesc& voice, float ratio, float noteHz, float velocity, float gate, std::uint32_t voiceSeed,
+                       std::size_t start, float gain, float leftGain, float rightGain) {
+            StreamSource source;
+            source.voice = &voice;
+            source.ratio = ratio;
+            source.noteHz = noteHz;
+            source.velocity = velocity;
+            source.gate = gate;
+            source.seed = voiceSeed;
+            source.start = start % n;
+            source.length = VoiceGen::Length(voice, gate, bank.sampleRate);
+            source.left = gain * leftGain;
+            source.right = gain * rightGain;
+            layer.sources.push_back(source);
+        };
+        for (std::size_t v = 0; v < desc.voices.size(); ++v) {
+            const VoiceDesc& voice = desc.voices[v];
+            const std::uint32_t voiceSeed = voice.seed ? voice.seed : Hash(event.name, seed + 977u * static_cast<std::uint32_t>(v + 1));
+            VoiceDesc& shaped = program->shaped.emplace_back(voice);
+            float gate = GateSeconds(voice, -1.0f);
+            if (voice.loopSpan) {
+                gate = loopSeconds;
+                shaped.release = voice.attack;
+                shaped.sustain = std::max(voice.sustain, 1e-4f);
+            }
+            if (voice.scatterCount > 0) {
+                Noise scatter(voiceSeed ^ 0x5bd1e995u);
+                for (int k = 0; k < voice.scatterCount; ++k) {
+                    const float at = voice.delay + scatter.Unit() * loopSeconds;
+                    const float pitch = std::pow(2.0f, (scatter.Unit() * 2.0f - 1.0f) * voice.pitchSpread);
+                    const float gain = 1.0f - scatter.Unit() * voice.gainSpread;
+                    const float pan = std::clamp(voice.pan + (scatter.Unit() * 2.0f - 1.0f) * voice.panSpread, -1.0f, 1.0f);
+                    const auto [left, right] = PanGains(pan);
+                    add(shaped, shaped.ratio * pitch, 0.0f, 1.0f, gate, scatter.NextBits(), static_cast<std::size_t>(at * sr), gain,
+                        left, right);
+                }
+            } else {
+                const auto [left, right] = PanGains(voice.pan);
+                add(shaped, shaped.ratio, 0.0f, 1.0f, gate, voiceSeed, static_cast<std::size_t>(voice.delay * sr), 1.0f, left, right);
+            }
+        }
+        const float beatSeconds = event.BeatSeconds();
+        const float totalBeats = loopSeconds / beatSeconds;
+        for (const TrackDesc& track : desc.tracks) {
+            const Instrument& patch = bank.instruments[static_cast<std::size_t>(track.instrument)];
+            const auto [trackLeft, trackRight] = PanGains(track.pan);
+            const int repeats = std::max(1, static_cast<int>(std::lround(totalBeats / track.lengthBeats)));
+            for (int r = 0; r < repeats; ++r) {
+                for (const NoteDesc& note : track.notes) {
+                    const float beat = note.beat + static_cast<float>(r) * track.lengthBeats;
+                    const auto start = static_cast<std::size_t>(std::lround(beat * beatSeconds * sr));
+                    const float noteGate = note.lengthBeats * beatSeconds;
+                    for (std::size_t v = 0; v < patch.voices.size(); ++v) {
+                        const VoiceDesc& voice = patch.voices[v];
+                        const std::uint32_t voiceSeed = voice.seed ? voice.seed : Hash(patch.name, seed + static_cast<std::uint32_t>(v));
+                        const auto [left, right] = PanGains(voice.pan);
+                        add(voice, voice.ratio, note.pitchHz, note.velocity, GateSeconds(voice, noteGate), voiceSeed,
+                            start + static_cast<std::size_t>(voice.delay * sr), track.gain, left * trackLeft, right * trackRight);
+                    }
+                }
+            }
+        }
+        std::stable_sort(layer.sources.begin(), layer.sources.end(),
+                         [](const StreamSource& a, const StreamSource& b) { return a.start < b.start; });
+        program->layers.push_back(std::move(layer));
+    }
+
+    std::shared_ptr<LoopStream> stream(new LoopStream());
+    stream->program = program;
+    stream->state = std::make_unique<State>();
+    State& state = *stream->state;
+    state.layers.resize(program->layers.size());
+    // The echo of the loop's end lands on its start: the line runs in from far enough before
+    // the start that what is left of a colder start is below float resolution.
+    std::size_t runIn = 0;
+    for (const StreamLayer& layer : program->layers) {
+        if (layer.echoDelay == 0) continue;
+        const float repeats = layer.echo.feedback > 0.0f ? std::log(1e-7f) / std::log(layer.echo.feedback) : 1.0f;
+        runIn = std::max(runIn, static_cast<std::size_t>((std::ceil(repeats) + 1.0f) * static_cast<float>(layer.echoDelay)));
+    }
+    const std::size_t from = (n - runIn % n) % n;
+    // What sounds at `from`: voices begun earlier in this pass or in passes before, which ring on.
+    for (std::size_t l = 0; l < program->layers.size(); ++l) {
+        const StreamLayer& layer = program->layers[l];
+        LayerState& ls = state.layers[l];
+        if (layer.echoDelay > 0) {
+            ls.echoIn.assign(layer.echoDelay, 0.0f);
+            ls.echoLeft.assign(layer.echoDelay, 0.0f);
+            ls.echoRight.assign(layer.echoDelay, 0.0f);
+        }
+        ls.next = static_cast<std::size_t>(
+            std::lower_bound(layer.sources.begin(), layer.sources.end(), from,
+                             [](const StreamSource& s, std::size_t at) { return s.start < at; }) -
+            layer.sources.begin());
+        for (const StreamSource& source : layer.sources) {
+            // Begun `ago` frames before `from`: in this pass, or one or more loops earlier.
+            for (std::size_t ago = source.start < from ? from - source.start : from + n - source.start; ago < source.length; ago += n) {
+                Sounding sounding{VoiceGen(*source.voice, source.ratio, source.noteHz, source.velocity, source.gate, source.seed,
+                                           bank.sampleRate),
+                                  source.left, source.right, 0};
+                sounding.gen.Skip(ago);
+                ls.sounding.push_back(std::move(sounding));
+            }
+        }
+    }
+    state.position = from;
+    std::vector<std::vector<float>> scratch(program->layers.size(), std::vector<float>(4096 * 2));
+    std::vector<float*> pointers;
+    for (auto& buffer : scratch) pointers.push_back(buffer.data());
+    state.scale = 1.0f;
+    if (runIn > 0) {
+        for (std::size_t left = runIn; left > 0;) {
+            const std::size_t count = std::min<std::size_t>(left, 4096);
+            stream->Render(count, pointers.data());
+            left -= count;
+        }
+    }
+    // Once round the loop, on a copy, for the loudest moment of any mix.
+    LoopStream probe(*stream);
+    float bound = 0.0f;
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t count = std::min<std::size_t>(n - done, 4096);
+        probe.Render(count, pointers.data());
+        for (std::size_t i = 0; i < count * 2; ++i) {
+            float sum = 0.0f;
+            for (std::size_t l = 0; l < scratch.size(); ++l)
+                sum += std::fabs(scratch[l][i]) * (scratch.size() == 1 ? 1.0f : program->layers[l].maxGain);
+            bound = std::max(bound, sum);
+        }
+        done += count;
+    }
+    const float target = std::pow(10.0f, event.peakDb / 20.0f);
+    state.scale = bound > 0.0f ? target / bound : 0.0f;
+    return stream;
+}
+
+void LoopStream::Render(std::size_t frames, float* const* layers) {
+    float* at[16];
+    const std::size_t count = std::min<std::size_t>(program->layers.size(), 16);
+    for (std::size_t l = 0; l < count; ++l) at[l] = layers[l];
+    while (frames > 0) {
+        // A block never crosses the loop's end: the voices start again from the first.
+        const std::size_t block = std::min(frames, program->frames - state->position);
+        RenderBlock(block, at);
+        for (std::size_t l = 0; l < count; ++l) at[l] += block * 2;
+        frames -= block;
+    }
+}
+
+void LoopStream::RenderBlock(std::size_t frames, float* const* layers) {
+    State& s = *state;
+    const std::size_t begin = s.position;
+    if (s.mono.size() < frames) s.mono.resize(frames);
+    for (std::size_t l = 0; l < program->layers.size() && l < 16; ++l) {
+        const StreamLayer& layer = program->layers[l];
+        LayerState& ls = s.layers[l];
+        float* out = layers[l];
+        std::fill(out, out + frames * 2, 0.0f);
+        while (ls.next < layer.sources.size() && layer.sources[ls.next].start < begin + frames) {
+            const StreamSource& source = layer.sources[ls.next++];
+            ls.sounding.push_back({VoiceGen(*source.voice, source.ratio, source.noteHz, source.velocity, source.gate, source.seed,
+                                            program->sampleRate),
+                                   source.left, source.right, source.start - begin});
+        }
+        for (std::size_t k = 0; k < ls.sounding.size();) {
+            Sounding& voice = ls.sounding[k];
+            const std::size_t count = std::min(frames - voice.offset, voice.gen.Remaining());
+            voice.gen.Render(s.mono.data(), count);
+            float* into = out + voice.offset * 2;
+            for (std::size_t i = 0; i < count; ++i) {
+                into[i * 2] += s.mono[i] * voice.left;
+                into[i * 2 + 1] += s.mono[i] * voice.right;
+            }
+            voice.offset = 0;
+            if (voice.gen.Remaining() == 0) {
+                ls.sounding[k] = std::move(ls.sounding.back());
+                ls.sounding.pop_back();
+            } else {
+                ++k;
+            }
+        }
+        for (std::size_t i = 0; i < frames * 2; ++i) out[i] *= layer.gain;
+        if (layer.echoDelay > 0) {
+            // The ping-pong line of ApplyEcho, a frame at a time.
+            const float feedback = layer.echo.feedback, mix = layer.echo.mix;
+            for (std::size_t f = 0; f < frames; ++f) {
+                const std::size_t slot = ls.echoAt;
+                const float wetLeft = ls.echoIn[slot] + ls.echoRight[slot] * feedback;
+                const float wetRight = ls.echoLeft[slot] * feedback;
+                ls.echoIn[slot] = 0.5f * (out[f * 2] + out[f * 2 + 1]);
+                ls.echoLeft[slot] = wetLeft;
+                ls.echoRight[slot] = wetRight;
+                ls.echoAt = slot + 1 == layer.echoDelay ? 0 : slot + 1;
+                out[f * 2] += wetLeft * mix;
+                out[f * 2 + 1] += wetRight * mix;
+            }
+        }
+        if (s.scale != 1.0f)
+            for (std::size_t i = 0; i < frames * 2; ++i) out[i] *= s.scale;
+    }
+    s.position += frames;
+    if (s.position == program->frames) {
+        s.position = 0;
+        for (LayerState& ls : s.layers) ls.next = 0;
+    }
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 // end at silence. Every event is scaled so that its loudest possible mix peaks at the event's
 // `peakDb`, which keeps every mix of its layers below full scale.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,11 +24,15 @@ struct RenderedLayer {
     float GainAt(std::span<const float> parameterValues) const;
 };
 
+class LoopStream;
+
 struct RenderedSound {
     int sampleRate = 44100;
     std::size_t frames = 0;
     bool loop = false;
     std::vector<RenderedLayer> layers;
+    // A loop that renders while it plays: its layers then carry their curves but no samples.
+    std::shared_ptr<const LoopStream> stream;
 
     double Seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
     // All layers mixed at these parameter values (missing values count as 0), stereo interleaved.
@@ -34,5 +40,37 @@ struct RenderedSound {
 };
 
 RenderedSound Synthesize(const SoundBank& bank, const EventDesc& event);
+
+// A loop rendered a block at a time, in playing order, for as long as it plays: the music is
+// 40 s of four layers, 28 MB as 16-bit samples and twice that as floats while it renders, and
+// this holds only the notes that sound now. The samples are Synthesize's, scaled the same way,
+// up to float rounding (sums run in another order). A copy carries on from where its original
+// stands, so one prepared stream starts every instance at the loop's start.
+class LoopStream {
+public:
+    // Null for an event that does not loop. Renders the loop through once (its loudest moment
+    // sets the scale, as in Synthesize), on the caller's thread.
+    static std::shared_ptr<const LoopStream> Open(std::shared_ptr<const SoundBank> bank, int event);
+
+    LoopStream(const LoopStream&);
+    LoopStream& operator=(const LoopStream&);
+    ~LoopStream();
+
+    std::size_t LoopFrames() const;
+    std::size_t LayerCount() const;
+    int SampleRate() const;
+    // The next `frames` frames of every layer, stereo interleaved, each into a buffer of
+    // frames * 2 floats; the loop starts again after its last frame.
+    void Render(std::size_t frames, float* const* layers);
+
+    struct Program;
+    struct State;
+
+private:
+    LoopStream();
+    void RenderBlock(std::size_t frames, float* const* layers);
+    std::shared_ptr<const Program> program;
+    std::unique_ptr<State> state;
+};
 
 } // namespace engine
