@@ -136,6 +136,34 @@ TEST_F(FigureFixture, FollowerMovesWithTheFigureObject) {
     EXPECT_NEAR(follower->Object().Position().y, 5.0f, 1e-3f);
 }
 
+// The follower keeps the bone it found, but a new bone name or a figure of another skeleton is
+// looked up again rather than followed by the old bone's place in the list.
+TEST_F(FigureFixture, FollowerFindsItsBoneAgainAfterANewNameOrFigure) {
+    figure->SetAnimation(0, "Swing", false);
+    Step(0.5f); // the hand at (1, 1) and the arm's start at (0, 1) in the figure's space
+    EXPECT_NEAR(follower->Object().Position().x, 11.0f, 1e-3f);
+    follower->boneName = "arm";
+    Step(0.0f);
+    EXPECT_NEAR(follower->Object().Position().x, 10.0f, 1e-3f) << "the named bone, not the one found before";
+    EXPECT_NEAR(follower->Object().Position().y, 1.0f, 1e-3f);
+
+    // Another skeleton where "arm" sits elsewhere in the bone list.
+    std::string error;
+    const std::string json = R"({ "name": "Other", "bones": [ { "name": "root" }, { "name": "spare", "parent": "root" },
+        { "name": "arm", "parent": "root", "x": 3, "y": 4 } ], "slots": [] })";
+    auto other = SkeletonData::Parse(json, "Other", error);
+    ASSERT_NE(other, nullptr) << error;
+    auto library = std::make_shared<AnimationLibrary>();
+    library->skeleton = other;
+    SceneObject& body = h.GetEngine().GetScene().CreateObject("Other");
+    auto* second = body.AddComponent<SkeletonAnimation>();
+    ASSERT_TRUE(second->Initialize(library));
+    follower->skeletonAnimation = second;
+    Step(0.0f);
+    EXPECT_NEAR(follower->Object().Position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(follower->Object().Position().y, 4.0f, 1e-3f);
+}
+
 TEST_F(FigureFixture, DestroyedFigureReleasesItsFollowers) {
     h.GetEngine().GetScene().Destroy(figure->Object());
     Step();

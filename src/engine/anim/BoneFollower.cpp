@@ -25,9 +25,18 @@ bool BoneFollower::Valid() const {
     return skeletonAnimation && skeletonAnimation->IsValid() && skeletonAnimation->GetSkeleton().FindBone(boneName);
 }
 
+const Bone* BoneFollower::FollowedBone() const {
+    const std::vector<Bone>& bones = skeletonAnimation->GetSkeleton().Bones();
+    const auto at = static_cast<std::size_t>(boneIndex);
+    if (boneIndex >= 0 && at < bones.size() && bones[at].data->name == boneName) return &bones[at];
+    const Bone* bone = skeletonAnimation->GetSkeleton().FindBone(boneName);
+    boneIndex = bone ? static_cast<int>(bone - bones.data()) : -1;
+    return bone;
+}
+
 void BoneFollower::UpdatePosition() {
     if (!skeletonAnimation || !skeletonAnimation->IsValid()) return;
-    const Bone* bone = skeletonAnimation->GetSkeleton().FindBone(boneName);
+    const Bone* bone = FollowedBone();
     if (!bone) return;
     SceneObject& figureObject = skeletonAnimation->Object();
     SceneObject& self = Object();

@@ -16,6 +16,7 @@
 namespace engine {
 
 class SkeletonAnimation;
+struct Bone;
 
 class BoneFollower : public Component {
 public:
@@ -38,6 +39,12 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    // The bone found last time, checked by name before use (the figure, its skeleton or the
+    // bone name may have changed since).
+    const Bone* FollowedBone() const;
+    mutable int boneIndex = -1;
 };
 
 } // namespace engine
