@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AnimTestSupport.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -196,6 +198,29 @@ TEST(PhysicsWorldTest, StepsAtAFixedRate) {
     world.Step(0.0f);
     world.Step(-1.0f);
     EXPECT_EQ(world.StepCount(), 5 + PhysicsWorld::MaxSubSteps);
+}
+
+TEST(PhysicsWorldTest, ListenersMayAddAndRemoveListenersWhileTheyRun) {
+    PhysicsWorld world;
+    std::vector<std::string> calls;
+    Connection first, second, third, added;
+    first = world.AddPostStepListener([&] {
+        calls.push_back("first");
+        first.Disconnect(); // itself, while running
+        second.Disconnect(); // one not yet run in this pass
+        if (!added.Connected()) added = world.AddPostStepListener([&] { calls.push_back("added"); });
+    });
+    second = world.AddPostStepListener([&] { calls.push_back("second"); });
+    third = world.AddPostStepListener([&] { calls.push_back("third"); });
+    world.Step(PhysicsWorld::FixedStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third", "added"})) << "an added listener runs in the same pass";
+    calls.clear();
+    world.Step(PhysicsWorld::FixedStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
+    third.Disconnect();
+    calls.clear();
+    world.Step(PhysicsWorld::FixedStep);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
 }
 
 TEST(PhysicsWorldTest, HandlesOutliveTheWorldSafely) {

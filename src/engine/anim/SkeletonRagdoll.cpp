@@ -53,7 +53,6 @@ bool SkeletonRagdoll::Apply() {
     ShapeDef shape = material;
     shape.group = NextGroup();
 
-    container = &GetScene().CreateObject("Ragdoll", &skeletonAnimation->Object());
     std::vector<int> partOfBone(data.bones.size(), -1);
     std::vector<bool> driven(data.bones.size(), false);
     for (const RagdollBoneData& rb : data.ragdoll) {
@@ -73,9 +72,6 @@ bool SkeletonRagdoll::Apply() {
         part.body = world.CreateBody(def);
         if (rb.length > 0.0f) part.body->AddCapsule({0, 0}, {rb.length, 0}, rb.radius, shape);
         else part.body->AddCircle(rb.radius, {rb.offset, 0}, shape);
-        part.object = &GetScene().CreateObject(bone.data->name, container);
-        part.object->SetPosition({w.tx, w.ty, skeletonAnimation->Object().Position().z});
-        part.object->SetEulerAngles({0, 0, def.angle});
 
         // Hinge to the nearest listed ancestor.
         int ancestor = bone.data->parent;
@@ -127,10 +123,27 @@ bool SkeletonRagdoll::Remove() {
     return true;
 }
 
-SceneObject* SkeletonRagdoll::BoneObject(std::string_view boneName) const {
-    for (const Part& p : bodies)
-        if (p.object && p.object->Name() == boneName) return p.object;
+SceneObject* SkeletonRagdoll::BoneObject(std::string_view boneName) {
+    if (!IsActive() || !skeletonAnimation || !skeletonAnimation->IsValid()) return nullptr;
+    const std::vector<Bone>& bones = skeletonAnimation->GetSkeleton().Bones();
+    for (Part& part : bodies) {
+        const std::string& name = bones[static_cast<std::size_t>(part.bone)].data->name;
+        if (name != boneName) continue;
+        // Made on first request: most parts never carry anything, and each would cost a move per step.
+        if (!part.object) {
+            if (!container) container = &GetScene().CreateObject("Ragdoll", &skeletonAnimation->Object());
+            part.object = &GetScene().CreateObject(name, container);
+            PlacePartObject(part, skeletonAnimation->Object().Position().z);
+        }
+        return part.object;
+    }
     return nullptr;
+}
+
+void SkeletonRagdoll::PlacePartObject(const Part& part, float z) {
+    const Vector2 p = part.body->Position();
+    part.object->SetPosition({p.x, p.y, z});
+    part.object->SetEulerAngles({0, 0, part.body->Angle()});
 }
 
 void SkeletonRagdoll::ApplyPose() {
@@ -164,11 +177,10 @@ void SkeletonRagdoll::ApplyPose() {
 void SkeletonRagdoll::AfterPhysics() {
     // The whole pose again: a partial mix blends from the animation, not from last step's blend.
     if (skeletonAnimation) skeletonAnimation->Pose();
-    const float z = skeletonAnimation ? skeletonAnimation->Object().Position().z : Object().Position().z;
-    for (const Part& part : bodies) {
-        const Vector2 p = part.body->Position();
-        part.object->SetPosition({p.x, p.y, z});
-        part.object->SetEulerAngles({0, 0, part.body->Angle()});
+    if (container) {
+        const float z = skeletonAnimation ? skeletonAnimation->Object().Position().z : Object().Position().z;
+        for (const Part& part : bodies)
+            if (part.object) PlacePartObject(part, z);
     }
     if (skeletonAnimation) GetEngine().Animation().UpdateFollowersOf(skeletonAnimation);
 }

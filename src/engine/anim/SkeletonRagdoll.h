@@ -5,8 +5,8 @@
 // The animation state keeps running underneath, so events still fire, and Mix blends between the
 // two. Bodies of one ragdoll never collide with each other.
 //
-// While applied, each listed bone has a child object under "<figure>/Ragdoll/<bone name>" that
-// follows its body, for effects that should ride the falling figure. They are destroyed on
+// While applied, BoneObject gives a listed bone a child object under "<figure>/Ragdoll/<bone name>"
+// that follows its body, for effects that should ride the falling figure. They are destroyed on
 // Remove together with anything placed under them, so move such things out first.
 #include <memory>
 #include <string_view>
@@ -46,8 +46,9 @@ public:
     // Removes the bodies; the figure shows its animation again. False when no ragdoll was applied
     // (nothing changes), so the caller can log and carry on.
     [[nodiscard]] bool Remove();
-    // The object that follows a listed bone's body while applied, else nullptr.
-    SceneObject* BoneObject(std::string_view boneName) const;
+    // The object that follows a listed bone's body while applied (made on the first call), else
+    // nullptr.
+    SceneObject* BoneObject(std::string_view boneName);
 
     // Sets the listed bones from their bodies (called after posing and after each physics step).
     void ApplyPose();
@@ -63,9 +64,10 @@ private:
         float mirror = 1.0f; // -1 when the bone's frame was mirrored at Apply
         float scaleX = 1.0f, scaleY = 1.0f;
         float throwFactor = 1.0f;
-        SceneObject* object = nullptr;
+        SceneObject* object = nullptr; // once asked for
     };
     void AfterPhysics();
+    static void PlacePartObject(const Part& part, float z);
 
     std::vector<Part> bodies;
     std::vector<std::unique_ptr<PhysicsJoint>> joints;

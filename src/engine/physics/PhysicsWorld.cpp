@@ -66,7 +66,12 @@ Vector2 PhysicsBody::Position() const {
 float PhysicsBody::Angle() const { return body ? body->GetAngle() * Mathf::Rad2Deg : 0.0f; }
 
 void PhysicsBody::SetTransform(Vector2 position, float angleDegrees) {
-    if (body) body->SetTransform({position.x, position.y}, angleDegrees * Mathf::Deg2Rad);
+    if (!body) return;
+    const float angle = angleDegrees * Mathf::Deg2Rad;
+    // Already there (an object that did not move): Box2D would still refit its shapes.
+    const b2Vec2& p = body->GetPosition();
+    if (p.x == position.x && p.y == position.y && body->GetAngle() == angle) return;
+    body->SetTransform({position.x, position.y}, angle);
 }
 
 Vector2 PhysicsBody::Velocity() const {
@@ -223,30 +228,43 @@ std::unique_ptr<PhysicsJoint> PhysicsWorld::CreateHinge(PhysicsBody& a, PhysicsB
 
 Connection PhysicsWorld::AddPreStepListener(std::function<void()> listener) {
     const int id = nextListener++;
-    preStep.emplace_back(id, std::move(listener));
+    preStep.push_back({id, std::move(listener)});
     return Connection(alive, [this, id] { RemoveListener(id); });
 }
 
 Connection PhysicsWorld::AddPostStepListener(std::function<void()> listener) {
     const int id = nextListener++;
-    postStep.emplace_back(id, std::move(listener));
+    postStep.push_back({id, std::move(listener)});
     return Connection(alive, [this, id] { RemoveListener(id); });
 }
 
 void PhysicsWorld::RemoveListener(int id) {
-    for (auto* list : {&preStep, &postStep})
-        for (auto& [lid, call] : *list)
-            if (lid == id) call = nullptr;
+    for (Listeners* list : {&preStep, &postStep})
+        for (Listener& l : *list)
+            if (l.id == id) {
+                l.removed = true;
+                // A running listener may be the one removed: it stays alive until the pass is done.
+                if (running) dropPending = true;
+                else DropRemoved(*list);
+                return;
+            }
 }
 
-void PhysicsWorld::Run(std::vector<std::pair<int, std::function<void()>>>& list) {
-    // Listeners may add or remove listeners; removed ones are dropped afterwards.
+void PhysicsWorld::DropRemoved(Listeners& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Listener& l) { return l.removed; }), list.end());
+}
+
+void PhysicsWorld::Run(Listeners& list) {
+    // Listeners may add listeners (run in this pass too) or remove them (dropped afterwards).
+    running = true;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].second) {
-            auto call = list[i].second;
-            call();
-        }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& l) { return !l.second; }), list.end());
+        if (!list[i].removed) list[i].call();
+    running = false;
+    if (dropPending) {
+        DropRemoved(preStep);
+        DropRemoved(postStep);
+        dropPending = false;
+    }
 }
 
 int PhysicsWorld::BodyCount() const { return world->GetBodyCount(); }

@@ -5,6 +5,7 @@
 // Bodies and joints are RAII handles owned by whoever made them (a Rigidbody2D, a ragdoll); a
 // handle may outlive the world, it is then inert. Box2D itself stays private to this folder.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -137,16 +138,26 @@ public:
 private:
     friend class PhysicsBody;
     friend class PhysicsJoint;
+    struct Listener {
+        int id;
+        std::function<void()> call;
+        bool removed = false;
+    };
+    // A deque: listeners added while the list runs do not move the one being called.
+    using Listeners = std::deque<Listener>;
     void RemoveListener(int id);
     struct Destruction;
-    void Run(std::vector<std::pair<int, std::function<void()>>>& list);
+    void Run(Listeners& list);
+    static void DropRemoved(Listeners& list);
 
     std::unique_ptr<b2World> world;
     std::unique_ptr<Destruction> destruction;
     std::set<PhysicsBody*> bodies;
     std::set<PhysicsJoint*> joints;
-    std::vector<std::pair<int, std::function<void()>>> preStep;
-    std::vector<std::pair<int, std::function<void()>>> postStep;
+    Listeners preStep;
+    Listeners postStep;
+    bool running = false;     // inside Run: removed listeners are only marked
+    bool dropPending = false; // some were marked while running
     int nextListener = 1;
     std::shared_ptr<const char> alive = std::make_shared<const char>(); // watched by the connections
     float accumulator = 0.0f;

@@ -19,8 +19,9 @@ void Rigidbody2D::Awake() {
     body = GetEngine().Physics().CreateBody(def);
     RebuildShapes();
     PhysicsWorld& world = GetEngine().Physics();
+    // An unsimulated body is out of the world: it takes the object's pose when switched on.
     preStep = world.AddPreStepListener([this] {
-        if (!simulated || bodyType != PhysicsBody::Type::Dynamic) PushPose();
+        if (simulated && bodyType != PhysicsBody::Type::Dynamic && body->Simulated()) PushPose();
     });
     postStep = world.AddPostStepListener([this] {
         if (simulated && body->Simulated() && bodyType == PhysicsBody::Type::Dynamic) PullPose();

@@ -3,8 +3,7 @@
 //
 // Rigidbody2D gives its object a body. While simulated (and dynamic) the body moves the object
 // after every physics step (x, y and the rotation about z; z is left alone); while not simulated
-// the body is out of the world and follows the object, so switching it on starts from where the
-// object is. Collider2D adds a shape: to the Rigidbody2D of its object when there is one, else to
+// the body is out of the world, and switching it on starts it from where the object is then. Collider2D adds a shape: to the Rigidbody2D of its object when there is one, else to
 // a static body of its own that follows the object. A disabled collider takes no part.
 #include <memory>
 
