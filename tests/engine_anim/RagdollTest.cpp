@@ -1,6 +1,7 @@
 // The ragdoll and the physics layer under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -129,6 +130,54 @@ TEST_F(RagdollFixture, TimeScaleZeroHoldsTheBodies) {
     EXPECT_EQ(ragdoll->RootBody()->Position(), at);
 }
 
+// A figure thrown straight up from a floor: clear of it, its bodies keep their masses but drop
+// their shapes; they have them back before it lands, so it lands and rests on the floor.
+TEST(RagdollFlightTest, ShapesLeaveWhileClearAndReturnBeforeLanding) {
+    rrtest::EngineHarness h;
+    SkeletonRagdoll* ragdoll = nullptr;
+    h.Boot([&](Scene& scene) {
+        SceneObject& floor = scene.CreateObject("Floor");
+        floor.SetLocalPosition({0, -0.5f, 0});
+        floor.AddComponent<Collider2D>()->size = {40, 1};
+        SceneObject& body = scene.CreateObject("Figure");
+        body.SetLocalPosition({5, 0.2f, 0});
+        auto* figure = body.AddComponent<SkeletonAnimation>();
+        figure->Initialize(animtest::TestLibrary());
+        figure->SetAnimation(0, "Still", true);
+        ragdoll = body.AddComponent<SkeletonRagdoll>();
+    });
+    h.GetEngine().Step(0.5f);
+    ASSERT_TRUE(ragdoll->Apply());
+    PhysicsBody& root = *ragdoll->RootBody();
+    const PhysicsBody::MassData mass = root.GetMassData();
+    ASSERT_GT(mass.mass, 0.0f);
+    ragdoll->SetRootVelocity({0.0f, 15.0f});
+    const auto step = [&] { h.GetEngine().Step(1.0f / 60.0f); };
+    step();
+    EXPECT_EQ(root.ShapeCount(), 1) << "the floor is still in reach";
+
+    bool flewBare = false;
+    float lowest = 1e9f, peak = -1e9f;
+    for (int i = 0; i < 60 * 6; ++i) {
+        step();
+        const float y = root.Position().y;
+        peak = std::max(peak, y);
+        if (root.ShapeCount() == 0) {
+            flewBare = true;
+            EXPECT_GT(y, 1.0f) << "only well clear of the floor";
+            EXPECT_EQ(root.GetMassData().mass, mass.mass) << "the same mass without shapes";
+            EXPECT_EQ(root.GetMassData().inertia, mass.inertia);
+        }
+        if (i > 60 && root.Velocity().y < 0.0f) lowest = std::min(lowest, y);
+    }
+    EXPECT_TRUE(flewBare);
+    EXPECT_GT(peak, 8.0f) << "thrown high";
+    EXPECT_EQ(root.ShapeCount(), 1) << "resting on the floor with its shapes";
+    EXPECT_GT(lowest, -0.05f) << "did not fall through the floor";
+    EXPECT_LT(std::fabs(root.Velocity().y), 0.5f) << "at rest";
+    EXPECT_LT(root.Position().y, 0.5f);
+}
+
 // The thin physics layer itself.
 struct BodyFixture : ::testing::Test {
     rrtest::EngineHarness h;
@@ -221,6 +270,29 @@ TEST(PhysicsWorldTest, ListenersMayAddAndRemoveListenersWhileTheyRun) {
     calls.clear();
     world.Step(PhysicsWorld::FixedStep);
     EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
+}
+
+TEST(PhysicsWorldTest, AnyShapeMeetsPairsAsTheWorldDoes) {
+    PhysicsWorld world;
+    PhysicsBody::Def def;
+    def.type = PhysicsBody::Type::Static;
+    const std::unique_ptr<PhysicsBody> ground = world.CreateBody(def);
+    ground->AddBox({10, 0.5f}, {0, -0.5f}, 0, ShapeDef{.category = 0x0001, .mask = 0xFFFF, .group = -3});
+    struct Case {
+        const char* what;
+        Vector2 lower, upper;
+        ShapeDef filter;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"overlapping, mask matches", {-1, -0.2f}, {1, 1}, {.category = 0x0002, .mask = 0x0001}, true},
+        {"overlapping, not in the mask", {-1, -0.2f}, {1, 1}, {.category = 0x0002, .mask = 0x0004}, false},
+        {"overlapping, the other's mask excludes it", {-1, -0.2f}, {1, 1}, {.category = 0x0000, .mask = 0x0001}, false},
+        {"same negative group", {-1, -0.2f}, {1, 1}, {.category = 0x0002, .mask = 0x0001, .group = -3}, false},
+        {"above, clear of its bounds", {-1, 0.5f}, {1, 2}, {.category = 0x0002, .mask = 0x0001}, false},
+        {"beside it", {12, -0.5f}, {13, 0}, {.category = 0x0002, .mask = 0x0001}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(world.AnyShapeMeets(c.lower, c.upper, c.filter), c.meets) << c.what;
 }
 
 TEST(PhysicsWorldTest, HandlesOutliveTheWorldSafely) {

@@ -1,6 +1,8 @@
 #include "engine/anim/SkeletonRagdoll.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -50,7 +52,7 @@ bool SkeletonRagdoll::Apply() {
     const SkeletonData& data = skeleton.Data();
     const BoneTransform plane = PlaneTransform(skeletonAnimation->Object());
     PhysicsWorld& world = GetEngine().Physics();
-    ShapeDef shape = material;
+    shape = material;
     shape.group = NextGroup();
 
     std::vector<int> partOfBone(data.bones.size(), -1);
@@ -70,8 +72,12 @@ bool SkeletonRagdoll::Apply() {
         def.gravityScale = gravityScale;
         def.angularDamping = angularDamping;
         part.body = world.CreateBody(def);
-        if (rb.length > 0.0f) part.body->AddCapsule({0, 0}, {rb.length, 0}, rb.radius, shape);
-        else part.body->AddCircle(rb.radius, {rb.offset, 0}, shape);
+        part.radius = rb.radius;
+        part.length = rb.length;
+        part.offset = rb.offset;
+        part.reach = (rb.length > 0.0f ? rb.length : std::fabs(rb.offset)) + rb.radius;
+        AddShape(part);
+        part.mass = part.body->GetMassData();
 
         // Hinge to the nearest listed ancestor.
         int ancestor = bone.data->parent;
@@ -95,6 +101,8 @@ bool SkeletonRagdoll::Apply() {
     }
     skeleton.SetExternallyDriven(std::move(driven));
     mix = 1.0f;
+    shapesOn = true;
+    preStep = world.AddPreStepListener([this] { BeforePhysics(); });
     postStep = world.AddPostStepListener([this] { AfterPhysics(); });
     ApplyPose();
     return true;
@@ -113,6 +121,7 @@ bool SkeletonRagdoll::Remove() {
     if (!IsActive()) return false;
     joints.clear(); // before the bodies they join
     bodies.clear();
+    preStep.Disconnect();
     postStep.Disconnect();
     if (container) GetScene().Destroy(*container);
     container = nullptr;
@@ -172,6 +181,45 @@ void SkeletonRagdoll::ApplyPose() {
         bone.world = target;
     }
     skeleton.UpdateWorldTransformKeepingDriven();
+}
+
+void SkeletonRagdoll::AddShape(Part& part) const {
+    if (part.length > 0.0f) part.body->AddCapsule({0, 0}, {part.length, 0}, part.radius, shape);
+    else part.body->AddCircle(part.radius, {part.offset, 0}, shape);
+}
+
+void SkeletonRagdoll::SetShapes(bool on) {
+    shapesOn = on;
+    for (Part& part : bodies) {
+        if (on) {
+            AddShape(part); // brings the same mass back
+        } else {
+            part.body->ClearShapes();
+            part.body->SetMassData(part.mass);
+        }
+    }
+}
+
+void SkeletonRagdoll::BeforePhysics() {
+    // Bounds of the figure and how far any point of it can get in the steps about to run: the
+    // fastest point, doubled for what the hinges and gravity may add.
+    PhysicsWorld& world = GetEngine().Physics();
+    const float seconds = static_cast<float>(world.StepsUnderway()) * PhysicsWorld::FixedStep;
+    constexpr float Big = std::numeric_limits<float>::max();
+    Vector2 lower{Big, Big}, upper{-Big, -Big};
+    float speed = 0.0f;
+    for (const Part& part : bodies) {
+        const Vector2 p = part.body->Position();
+        lower = {std::min(lower.x, p.x - part.reach), std::min(lower.y, p.y - part.reach)};
+        upper = {std::max(upper.x, p.x + part.reach), std::max(upper.y, p.y + part.reach)};
+        const float spin = std::fabs(part.body->AngularVelocity()) * Mathf::Deg2Rad;
+        speed = std::max(speed, part.body->Velocity().Length() + spin * part.reach);
+    }
+    // Shapes go only once well clear, so a figure skimming the ground does not swap them each step.
+    const float margin = 2.0f * speed * seconds + (shapesOn ? 1.0f : 0.3f);
+    const Vector2 m{margin, margin};
+    const bool near = world.AnyShapeMeets(lower - m, upper + m, shape);
+    if (near != shapesOn) SetShapes(near);
 }
 
 void SkeletonRagdoll::AfterPhysics() {

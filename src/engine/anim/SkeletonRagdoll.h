@@ -5,6 +5,10 @@
 // The animation state keeps running underneath, so events still fire, and Mix blends between the
 // two. Bodies of one ragdoll never collide with each other.
 //
+// A ragdoll flying clear of everything it could land on keeps its bodies' masses but not their
+// shapes: a fast figure's shapes would leave their broadphase bounds every few steps and meet
+// each other there, for nothing. They come back before anything is in reach.
+//
 // While applied, BoneObject gives a listed bone a child object under "<figure>/Ragdoll/<bone name>"
 // that follows its body, for effects that should ride the falling figure. They are destroyed on
 // Remove together with anything placed under them, so move such things out first.
@@ -64,8 +68,14 @@ private:
         float mirror = 1.0f; // -1 when the bone's frame was mirrored at Apply
         float scaleX = 1.0f, scaleY = 1.0f;
         float throwFactor = 1.0f;
+        float radius = 0.0f, length = 0.0f, offset = 0.0f; // its shape, from the ragdoll table
+        float reach = 0.0f; // farthest point of the shape from the body's origin
+        PhysicsBody::MassData mass;
         SceneObject* object = nullptr; // once asked for
     };
+    void BeforePhysics();
+    void AddShape(Part& part) const;
+    void SetShapes(bool on);
     void AfterPhysics();
     static void PlacePartObject(const Part& part, float z);
 
@@ -73,7 +83,9 @@ private:
     std::vector<std::unique_ptr<PhysicsJoint>> joints;
     SceneObject* container = nullptr;
     float mix = 1.0f;
-    Connection postStep;
+    ShapeDef shape; // the material with this ragdoll's own group
+    bool shapesOn = false;
+    Connection preStep, postStep;
 };
 
 } // namespace engine

@@ -111,6 +111,22 @@ void PhysicsBody::SetType(Type type) {
 
 float PhysicsBody::Mass() const { return body ? body->GetMass() : 0.0f; }
 
+PhysicsBody::MassData PhysicsBody::GetMassData() const {
+    if (!body) return {};
+    b2MassData m;
+    body->GetMassData(&m);
+    return {m.mass, {m.center.x, m.center.y}, m.I};
+}
+
+void PhysicsBody::SetMassData(const MassData& data) {
+    if (!body) return;
+    b2MassData m;
+    m.mass = data.mass;
+    m.center.Set(data.centre.x, data.centre.y);
+    m.I = data.inertia;
+    body->SetMassData(&m);
+}
+
 void PhysicsBody::AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, const ShapeDef& shape) {
     if (!body || halfSize.x <= 0.0f || halfSize.y <= 0.0f) return;
     b2PolygonShape box;
@@ -269,6 +285,27 @@ void PhysicsWorld::Run(Listeners& list) {
 
 int PhysicsWorld::BodyCount() const { return world->GetBodyCount(); }
 
+bool PhysicsWorld::AnyShapeMeets(Vector2 lower, Vector2 upper, const ShapeDef& filter) const {
+    struct Query : b2QueryCallback {
+        const ShapeDef& def;
+        bool found = false;
+        explicit Query(const ShapeDef& d) : def(d) {}
+        bool ReportFixture(b2Fixture* fixture) override {
+            const b2Filter& f = fixture->GetFilterData();
+            const bool pairs = f.groupIndex == def.group && def.group != 0
+                                   ? def.group > 0
+                                   : (f.categoryBits & def.mask) != 0 && (def.category & f.maskBits) != 0;
+            found = pairs;
+            return !found;
+        }
+    } query(filter);
+    b2AABB box;
+    box.lowerBound.Set(lower.x, lower.y);
+    box.upperBound.Set(upper.x, upper.y);
+    world->QueryAABB(&query, box);
+    return query.found;
+}
+
 void PhysicsWorld::Step(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     accumulator += deltaTime;
@@ -279,10 +316,12 @@ void PhysicsWorld::Step(float deltaTime) {
     }
     if (count == MaxSubSteps) accumulator = std::fmod(accumulator, FixedStep);
     if (count == 0) return;
+    underway = count;
     Run(preStep);
     for (int i = 0; i < count; ++i) world->Step(FixedStep, 8, 3);
     steps += count;
     Run(postStep);
+    underway = 0;
 }
 
 } // namespace engine

@@ -66,6 +66,15 @@ public:
     Type GetType() const;
     void SetType(Type type);
     float Mass() const;
+    // Mass, centre of mass (body space) and rotational inertia about that centre. Shapes added or
+    // cleared recompute them; SetMassData keeps a body's mass while it has no shapes.
+    struct MassData {
+        float mass = 0.0f;
+        Vector2 centre;
+        float inertia = 0.0f;
+    };
+    MassData GetMassData() const;
+    void SetMassData(const MassData& data);
 
     // Shapes in the body's own space.
     void AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, const ShapeDef& shape);
@@ -134,6 +143,11 @@ public:
 
     int BodyCount() const;
     int StepCount() const { return steps; }
+    // While Step's listeners run: how many fixed steps this Step makes; else 0.
+    int StepsUnderway() const { return underway; }
+    // Whether any shape in the world whose bounds touch the box [lower, upper] could collide
+    // with a shape of this filter (categories, masks and groups as Box2D pairs them).
+    bool AnyShapeMeets(Vector2 lower, Vector2 upper, const ShapeDef& filter) const;
 
 private:
     friend class PhysicsBody;
@@ -162,6 +176,7 @@ private:
     std::shared_ptr<const char> alive = std::make_shared<const char>(); // watched by the connections
     float accumulator = 0.0f;
     int steps = 0;
+    int underway = 0;
 };
 
 } // namespace engine
