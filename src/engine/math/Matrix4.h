@@ -13,8 +13,17 @@ struct Matrix4 {
     static Matrix4 Rotation(Vector3 eulerDegrees);
 
     Matrix4 operator*(const Matrix4& o) const;
-    Vector3 MultiplyPoint(Vector3 p) const;
-    Vector3 MultiplyVector(Vector3 v) const;
+    // Inline: every world position read goes through these.
+    Vector3 MultiplyPoint(Vector3 p) const {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+                m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+    }
+    Vector3 MultiplyVector(Vector3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
     // Inverse of an affine matrix; identity when singular.
     Matrix4 InverseAffine() const;
     Vector3 Translation() const { return {m[0][3], m[1][3], m[2][3]}; }
