@@ -17,6 +17,23 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 constexpr int SweepInterval = 60;
+// How far inside a covering layer's edge a farther batch is left out: the two overlap by a
+// pixel, so rounding in the rasteriser can never open a gap between them.
+constexpr float CoverMargin = 1.0f;
+
+// Adds rows to a sorted set of rows that are apart, joining those that overlap or touch.
+void AddRows(std::vector<SdlBackend::CoveredRows>& set, SdlBackend::CoveredRows rows) {
+    set.push_back(rows);
+    std::sort(set.begin(), set.end(), [](const auto& a, const auto& b) { return a.top < b.top; });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < set.size(); ++i) {
+        if (set[i].top <= set[kept].bottom)
+            set[kept].bottom = std::max(set[kept].bottom, set[i].bottom);
+        else
+            set[++kept] = set[i];
+    }
+    set.resize(kept + 1);
+}
 
 } // namespace
 
@@ -72,23 +89,109 @@ void SdlBackend::DropDeadTextures() {
     }
 }
 
-void SdlBackend::SetBlend(SDL_Texture* texture, bool additive) {
-    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+void SdlBackend::SetBlend(SDL_Texture* texture, Blending blending) {
+    const SDL_BlendMode mode = blending == Blending::Add      ? SDL_BLENDMODE_ADD
+                               : blending == Blending::Opaque ? SDL_BLENDMODE_NONE
+                                                              : SDL_BLENDMODE_BLEND;
     if (texture)
         SDL_SetTextureBlendMode(texture, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer, mode);
 }
 
-bool SdlBackend::Submit(const DrawBatch& batch, SDL_Texture* texture) {
-    if (indices.empty() || vertices.empty()) return false;
-    if (!runIndices.empty() && (texture != runTexture || batch.additive != runAdditive)) Flush();
+SdlBackend::Blending SdlBackend::BlendingOf(const DrawBatch& batch, SDL_Texture* texture,
+                                            const std::vector<SDL_Vertex>& projected) const {
+    if (batch.additive) return Blending::Add;
+    if (texture) return Blending::Blend;
+    const bool solid = std::all_of(projected.begin(), projected.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    return solid ? Blending::Opaque : Blending::Blend;
+}
+
+bool SdlBackend::Submit(const SDL_Vertex* batchVertices, std::size_t vertexCount, const int* batchIndices,
+                        std::size_t indexCount, SDL_Texture* texture, Blending blending, Scissor scissor) {
+    if (indexCount == 0 || vertexCount == 0) return false;
+    if (!runIndices.empty() && (texture != runTexture || blending != runBlending || !(scissor == runScissor))) Flush();
     runTexture = texture;
-    runAdditive = batch.additive;
+    runBlending = blending;
+    runScissor = scissor;
     const int base = static_cast<int>(runVertices.size());
-    runVertices.insert(runVertices.end(), vertices.begin(), vertices.end());
-    for (int i : indices) runIndices.push_back(base + i);
+    runVertices.insert(runVertices.end(), batchVertices, batchVertices + vertexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) runIndices.push_back(base + batchIndices[i]);
     return true;
+}
+
+void SdlBackend::FindCoveringRows(const WorldBatch& batch, float width, std::vector<CoveredRows>& rows) const {
+    const SDL_Vertex* v = worldVertices.data() + batch.firstVertex;
+    const int* index = worldIndices.data() + batch.firstIndex;
+    // A rectangle is two triangles in a row that use its four corners and share a diagonal.
+    for (std::size_t t = 0; t + 6 <= batch.indexCount; t += 6) {
+        int corners[4];
+        int cornerCount = 0;
+        for (std::size_t k = 0; k < 6 && cornerCount <= 4; ++k) {
+            const int i = index[t + k];
+            if (std::find(corners, corners + cornerCount, i) == corners + cornerCount) {
+                if (cornerCount == 4) {
+                    cornerCount = 5;
+                    break;
+                }
+                corners[cornerCount++] = i;
+            }
+        }
+        if (cornerCount != 4) continue;
+        float left = v[corners[0]].position.x, right = left, top = v[corners[0]].position.y, bottom = top;
+        for (int i : corners) {
+            left = std::min(left, v[i].position.x);
+            right = std::max(right, v[i].position.x);
+            top = std::min(top, v[i].position.y);
+            bottom = std::max(bottom, v[i].position.y);
+        }
+        if (left > 0.0f || right < width || !(bottom > top)) continue;
+        // Each corner of the rectangle exactly once.
+        int seen = 0;
+        for (int i : corners) {
+            const bool atLeft = v[i].position.x == left, atRight = v[i].position.x == right;
+            const bool atTop = v[i].position.y == top, atBottom = v[i].position.y == bottom;
+            if (!(atLeft || atRight) || !(atTop || atBottom)) {
+                seen = -1;
+                break;
+            }
+            seen |= 1 << ((atRight ? 1 : 0) + (atBottom ? 2 : 0));
+        }
+        if (seen != 0xF) continue;
+        // The corner each triangle leaves out; opposite corners, or the two overlap and leave a gap.
+        auto missing = [&](std::size_t first) {
+            for (int i : corners)
+                if (index[first] != i && index[first + 1] != i && index[first + 2] != i) return i;
+            return -1;
+        };
+        const int a = missing(t), b = missing(t + 3);
+        if (a < 0 || b < 0 || v[a].position.x == v[b].position.x || v[a].position.y == v[b].position.y) continue;
+        rows.push_back({top, bottom});
+    }
+}
+
+void SdlBackend::VisibleRows(const std::vector<CoveredRows>& covered, float low, float high, int height,
+                             std::vector<Scissor>& out) const {
+    out.clear();
+    // Whole pixel rows that the covering layers surely paint, less the margin.
+    int from = 0;
+    const int first = std::clamp(static_cast<int>(std::floor(low)), 0, height);
+    const int last = std::clamp(static_cast<int>(std::ceil(high)), 0, height);
+    if (first >= last) {
+        out.push_back({}); // off the target: left to the rasteriser as it is
+        return;
+    }
+    auto keep = [&](int top, int bottom) {
+        if (top < bottom && top < last && bottom > first) out.push_back({top, bottom, true});
+    };
+    for (const CoveredRows& r : covered) {
+        const int cutTop = std::clamp(static_cast<int>(std::ceil(r.top + CoverMargin)), 0, height);
+        const int cutBottom = std::clamp(static_cast<int>(std::floor(r.bottom - CoverMargin)), 0, height);
+        if (cutTop >= cutBottom) continue;
+        keep(from, cutTop);
+        from = std::max(from, cutBottom);
+    }
+    keep(from, height);
 }
 
 void SdlBackend::Flush() {
@@ -96,7 +199,12 @@ void SdlBackend::Flush() {
         runVertices.clear();
         return;
     }
-    SetBlend(runTexture, runAdditive);
+    SetBlend(runTexture, runBlending);
+    if (!(runScissor == appliedScissor)) {
+        const SDL_Rect rows{0, runScissor.top, targetWidth, runScissor.bottom - runScissor.top};
+        SDL_RenderSetClipRect(renderer, runScissor.on ? &rows : nullptr);
+        appliedScissor = runScissor;
+    }
     if (SDL_RenderGeometry(renderer, runTexture, runVertices.data(), static_cast<int>(runVertices.size()),
                            runIndices.data(), static_cast<int>(runIndices.size())) != 0)
         Log::Warning(std::string("[Render] geometry rejected: ") + SDL_GetError());
@@ -144,6 +252,7 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
         framesSinceSweep = 0;
         DropDeadTextures();
     }
+    targetWidth = width;
     const SDL_Color clear = ToSdl(clearColor);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
@@ -205,6 +314,11 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
             }
             return out;
         };
+        // Projected first, then drawn far to near: what is in front of each batch must be known
+        // before it is drawn.
+        worldVertices.clear();
+        worldIndices.clear();
+        worldBatches.clear();
         for (const DrawBatch* batch : list.SortedWorld()) {
             vertices.resize(batch->vertices.size());
             clipped.resize(batch->vertices.size());
@@ -219,9 +333,58 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
                 vertices[i] = {{s.x, h - s.y}, ToSdl(lit ? Light(v.color, s.z) : hazed ? Haze(v.color) : v.color), {v.uv.x, v.uv.y}};
             }
             collectIndices(*batch, anyClipped);
-            if (Submit(*batch, Upload(batch->texture))) ++drawn;
+            if (indices.empty() || vertices.empty()) continue;
+            SDL_Texture* texture = Upload(batch->texture);
+            float low = vertices[static_cast<std::size_t>(indices[0])].position.y, high = low;
+            for (int i : indices) {
+                low = std::min(low, vertices[static_cast<std::size_t>(i)].position.y);
+                high = std::max(high, vertices[static_cast<std::size_t>(i)].position.y);
+            }
+            worldBatches.push_back({worldVertices.size(), vertices.size(), worldIndices.size(), indices.size(), low, high,
+                                    texture, BlendingOf(*batch, texture, vertices), 0});
+            worldVertices.insert(worldVertices.end(), vertices.begin(), vertices.end());
+            worldIndices.insert(worldIndices.end(), indices.begin(), indices.end());
+        }
+        // Near to far: the rows that opaque full-width rectangles (ground bands, the track bed)
+        // cover in front of each batch. The set changes only at such a rectangle.
+        coverSetCount = 1;
+        if (coverSets.empty()) coverSets.emplace_back();
+        coverSets[0].clear();
+        for (std::size_t i = worldBatches.size(); i-- > 0;) {
+            WorldBatch& batch = worldBatches[i];
+            batch.covered = coverSetCount - 1;
+            if (batch.blending != Blending::Opaque) continue;
+            covering.clear();
+            FindCoveringRows(batch, w, covering);
+            if (covering.empty()) continue;
+            if (coverSets.size() <= coverSetCount) coverSets.emplace_back();
+            std::vector<CoveredRows>& next = coverSets[coverSetCount];
+            next = coverSets[coverSetCount - 1];
+            for (const CoveredRows& rows : covering) AddRows(next, rows);
+            ++coverSetCount;
+        }
+        // A batch is drawn once for each run of rows left open between the covering layers
+        // that it reaches (through the scissor, so its pixels there are the very same).
+        for (const WorldBatch& batch : worldBatches) {
+            const std::vector<CoveredRows>& covered = coverSets[batch.covered];
+            if (covered.empty()) {
+                openRows.assign(1, Scissor{});
+            } else {
+                VisibleRows(covered, batch.low, batch.high, height, openRows);
+            }
+            bool any = false;
+            for (const Scissor& rows : openRows)
+                any = Submit(worldVertices.data() + batch.firstVertex, batch.vertexCount,
+                             worldIndices.data() + batch.firstIndex, batch.indexCount, batch.texture, batch.blending,
+                             rows) || any;
+            if (any) ++drawn;
         }
         Flush();
+        runScissor = Scissor{};
+        if (appliedScissor.on) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            appliedScissor = Scissor{};
+        }
     }
 
     if (list.view.overlay.a > 0.0f) {
@@ -245,7 +408,10 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
             vertices[i] = {{v.position.x * sx, h - v.position.y * sy}, ToSdl(v.color), {v.uv.x, v.uv.y}};
         }
         collectIndices(batch, false);
-        if (Submit(batch, Upload(batch.texture))) ++drawn;
+        SDL_Texture* texture = Upload(batch.texture);
+        if (Submit(vertices.data(), vertices.size(), indices.data(), indices.size(), texture,
+                   BlendingOf(batch, texture, vertices), Scissor{}))
+            ++drawn;
     }
     Flush();
     return drawn;

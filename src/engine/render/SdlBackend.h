@@ -1,5 +1,11 @@
 #pragma once
 // Internal to the engine: draws a DrawList with an SDL_Renderer, and the RAII handles for SDL.
+//
+// A software rasteriser pays for every pixel of every layer, so the world is drawn with less
+// overdraw than the list asks for, and the same pixels: batches that are untextured and of full
+// alpha are drawn without blending, and rows that an opaque rectangle across the whole target
+// covers (the ground bands in front of the sky and the hills) are cut out of the farther
+// batches with the scissor.
 #include <SDL.h>
 
 #include <cstdint>
@@ -41,6 +47,11 @@ public:
 
     std::size_t CachedTextureCount() const { return cache.size(); }
 
+    // Rows of the target (y down, in pixels) that opaque layers drawn later cover.
+    struct CoveredRows {
+        float top, bottom;
+    };
+
 private:
     struct CachedTexture {
         std::weak_ptr<Texture> source;
@@ -48,18 +59,47 @@ private:
         SdlTexturePtr handle; // null when the upload failed: not retried until the pixels change
     };
 
+    // How a run of geometry is blended. Opaque is the usual blend for a batch that is untextured
+    // and of full alpha everywhere, drawn with blending off: the same pixels, but the
+    // rasteriser need not read what is under them.
+    enum class Blending : std::uint8_t { Blend, Add, Opaque };
+
+    // Rows of the target a run is drawn in (the scissor); off: all of it.
+    struct Scissor {
+        int top = 0, bottom = 0;
+        bool on = false;
+        bool operator==(const Scissor& o) const { return on == o.on && (!on || (top == o.top && bottom == o.bottom)); }
+    };
+    // A projected world batch, waiting for the rows in front of it to be known.
+    struct WorldBatch {
+        std::size_t firstVertex, vertexCount, firstIndex, indexCount; // in worldVertices / worldIndices
+        float low, high; // rows it reaches
+        SDL_Texture* texture;
+        Blending blending;
+        std::size_t covered; // index into coverSets
+    };
+
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
     // Reads back what is drawn so far, blurs it and draws it over the whole target.
     bool BlurSoFar(float size, int width, int height);
     void DropDeadTextures();
-    // Adds the scratch vertices and indices to the pending run of geometry, which is drawn in
-    // one call while the texture and blending stay the same: a frame has hundreds of small
-    // batches (stars, lamps, props), and each call costs far more than its triangles.
+    // Adds a batch's vertices and indices to the pending run of geometry, which is drawn in
+    // one call while the texture, blending and scissor stay the same: a frame has hundreds of
+    // small batches (stars, lamps, props), and each call costs far more than its triangles.
     // True when the batch had triangles to draw.
-    bool Submit(const DrawBatch& batch, SDL_Texture* texture);
-    // Draws the pending run (when the texture or blending changes, and at the end of a pass).
+    bool Submit(const SDL_Vertex* batchVertices, std::size_t vertexCount, const int* batchIndices,
+                std::size_t indexCount, SDL_Texture* texture, Blending blending, Scissor scissor);
+    Blending BlendingOf(const DrawBatch& batch, SDL_Texture* texture, const std::vector<SDL_Vertex>& projected) const;
+    // Full-width opaque rectangles of a projected batch (pairs of triangles), added to `rows`.
+    void FindCoveringRows(const WorldBatch& batch, float width, std::vector<CoveredRows>& rows) const;
+    // The runs of whole rows between `covered` that a batch reaching rows low to high is seen
+    // in; empty when it is hidden. One open scissor when it reaches no covered row on the target.
+    void VisibleRows(const std::vector<CoveredRows>& covered, float low, float high, int height,
+                     std::vector<Scissor>& out) const;
+    // Draws the pending run (when the texture, blending or scissor changes, and at the end of a
+    // pass).
     void Flush();
-    void SetBlend(SDL_Texture* texture, bool additive);
+    void SetBlend(SDL_Texture* texture, Blending blending);
 
     SDL_Renderer* renderer;
     std::unordered_map<std::uint64_t, CachedTexture> cache;
@@ -69,7 +109,16 @@ private:
     std::vector<SDL_Vertex> runVertices; // the pending run
     std::vector<int> runIndices;
     SDL_Texture* runTexture = nullptr;
-    bool runAdditive = false;
+    Blending runBlending = Blending::Blend;
+    std::vector<SDL_Vertex> worldVertices; // this frame's projected world batches
+    std::vector<int> worldIndices;
+    std::vector<WorldBatch> worldBatches;
+    std::vector<std::vector<CoveredRows>> coverSets; // [0] is empty: nothing in front
+    std::size_t coverSetCount = 0;                   // in use this frame
+    std::vector<CoveredRows> covering;               // scratch
+    std::vector<Scissor> openRows;                   // scratch
+    Scissor runScissor, appliedScissor;
+    int targetWidth = 0;
     std::vector<std::uint32_t> readBack; // blur scratch
     SdlTexturePtr blurTexture;
     int blurWidth = 0, blurHeight = 0;
