@@ -1,12 +1,24 @@
 // The audio engine on its silent backend: what plays, instances and parameters, the pause, a
-// broken bank, and a device that goes away.
+// broken bank, and a device that goes away; and a streamed loop on SDL's disk driver.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -181,3 +193,81 @@ TEST_F(AudioEngineTest, OnADeviceEveryEventRendersInTheBackgroundAndAOneShotWait
     EXPECT_EQ(samples.frames[audio.FindEvent("bg")], 44100u); // the one-second loop, whole
     EXPECT_EQ(samples.started, 1);                           // the music started once it was ready
 }
+
+namespace device {
+
+// What SDL's disk driver wrote: S16 stereo at the mixer's rate.
+std::vector<std::int16_t> ReadRecording(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+TEST(AudioDeviceTest, AStreamedLoopPlaysOnTheDeviceAsItsWholeRenderSoundsAtItsLayerGains) {
+    // A loop with a note ringing across its end and an echo, so the device plays past a seam.
+    constexpr const char* bankText = R"({"instruments": {"p": {"voices": [{"wave": "triangle", "decay": 0.4, "release": 0.05}]}},
+      "events": {"bg": {"loop": true, "tempo": 240, "bars": 1, "peakDb": -6, "parameters": ["Music"], "layers": [
+        {"name": "a", "parameter": "Music", "curve": [[0, 0], [1, 1]], "echo": {"beats": 0.5, "feedback": 0.3, "mix": 0.3},
+         "tracks": [{"instrument": "p", "step": 1, "notes": "A3 . . E4"}]},
+        {"name": "b", "parameter": "Music", "curve": [[0, 1], [1, 0.5]], "voices": [{"wave": "pink", "loopSpan": true, "attack": 0.1, "sustain": 1}]}]}}})";
+    const std::string file = (std::filesystem::temp_directory_path() / ("rr-disk-audio-" + std::to_string(getpid()) + ".raw")).string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1); // as fast as the mixer renders
+    const std::size_t wantFrames = 44100 * 5 / 2; // past the one-second loop's end twice
+    {
+        engine::AudioEngine audio;
+        ASSERT_TRUE(audio.LoadBankText(bankText, "test.json"));
+        ASSERT_TRUE(audio.OpenDevice()) << "SDL2_mixer or SDL's disk driver is missing";
+        audio.FinishLoading();
+        engine::EventInstance bg = audio.CreateInstance("bg");
+        bg.SetParameter("Music", 0.8f);
+        bg.Start();
+        audio.Update();
+        for (int wait = 0; wait < 500 && std::filesystem::file_size(file) < (wantFrames + 44100) * 4; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    unsetenv("SDL_DISKAUDIODELAY");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+    const std::vector<std::int16_t> recorded = ReadRecording(file);
+    std::filesystem::remove(file);
+    ASSERT_GE(recorded.size(), (wantFrames + 44100) * 2);
+
+    auto parsed = engine::ParseSoundBank(bankText, "test.json");
+    ASSERT_TRUE(parsed.bank);
+    const engine::RenderedSound whole = engine::Synthesize(*parsed.bank, parsed.bank->events[0]);
+    ASSERT_EQ(whole.frames, 44100u);
+    const float targets[] = {0.8f, 0.6f};
+    const float step = 1.0f / (0.03f * 44100.0f); // the backend's gain ramp
+    auto expected = [&](std::size_t frame, int channel) {
+        float sum = 0.0f;
+        for (std::size_t l = 0; l < 2; ++l) {
+            const float sample = whole.layers[l].samples[(frame % whole.frames) * 2 + static_cast<std::size_t>(channel)];
+            const float gain = std::min(targets[l], static_cast<float>(frame + 1) * step);
+            sum += static_cast<float>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)) * gain;
+        }
+        return static_cast<int>(std::clamp(sum, -32768.0f, 32767.0f));
+    };
+    // The instance starts at the first mixer pass after Start; find it near the first sound.
+    std::size_t firstSound = 0;
+    while (firstSound * 2 < recorded.size() && recorded[firstSound * 2] == 0 && recorded[firstSound * 2 + 1] == 0) ++firstSound;
+    int best = 1 << 30;
+    std::size_t start = 0;
+    for (std::size_t candidate = firstSound > 64 ? firstSound - 64 : 0; candidate <= firstSound; ++candidate) {
+        int worst = 0;
+        for (std::size_t f = 0; f < 2000 && worst < best; ++f)
+            for (int c = 0; c < 2; ++c)
+                worst = std::max(worst, std::abs(recorded[(candidate + f) * 2 + static_cast<std::size_t>(c)] - expected(f, c)));
+        if (worst < best) best = worst, start = candidate;
+    }
+    int worst = 0;
+    for (std::size_t f = 0; f < wantFrames; ++f)
+        for (int c = 0; c < 2; ++c)
+            worst = std::max(worst, std::abs(recorded[(start + f) * 2 + static_cast<std::size_t>(c)] - expected(f, c)));
+    EXPECT_LE(worst, 1); // rounding only, across two passes of the loop's seam
+}
+
+} // namespace device

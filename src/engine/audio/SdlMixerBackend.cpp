@@ -1,14 +1,18 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/MixerLibrary.h"
+
 namespace engine {
 namespace {
+
+// Every call below comes from a backend that Open made, so the library is there.
+const MixerLibrary& Mixer() { return *MixerLibrary::Get(); }
 
 // Gains ramp over this long at most: fast enough to follow the game, slow enough not to click.
 constexpr float RampSeconds = 0.03f;
@@ -85,26 +89,27 @@ int WatchDeviceRemoval(void* data, SDL_Event* event) {
 } // namespace
 
 SdlMixerBackend::Chunk::~Chunk() {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) Mixer().freeChunk(chunk);
 }
 
 SdlMixerBackend::SdlMixerBackend() : silence(static_cast<std::size_t>(OutputRate) / 4 * 2, 0) {
-    silentChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence.data()), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
+    silentChunk = Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(silence.data()), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
 }
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
+    if (!MixerLibrary::Get(&error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     // No changes allowed: SDL converts to the device, and our samples are always S16 stereo.
-    if (Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    if (Mixer().openAudioDevice(OutputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(MixChannels);
-    Mix_ReserveChannels(ReservedChannels);
+    Mixer().allocateChannels(MixChannels);
+    Mixer().reserveChannels(ReservedChannels);
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
     SDL_AddEventWatch(WatchDeviceRemoval, &backend->lost);
     return backend;
@@ -113,8 +118,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
 SdlMixerBackend::~SdlMixerBackend() {
     SDL_DelEventWatch(WatchDeviceRemoval, &lost);
     Clear(); // channels stop and chunks are freed while the mixer is still open
-    if (silentChunk) Mix_FreeChunk(silentChunk);
-    Mix_CloseAudio();
+    if (silentChunk) Mixer().freeChunk(silentChunk);
+    Mixer().closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -146,7 +151,7 @@ std::unique_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::MakeChunk(std::shared_p
     auto chunk = std::make_unique<Chunk>();
     chunk->pcm = std::move(pcm);
     if (!chunk->pcm->empty())
-        chunk->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(chunk->pcm->data())),
+        chunk->chunk = Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(chunk->pcm->data())),
                                          static_cast<Uint32>(chunk->pcm->size() * sizeof(std::int16_t)));
     return chunk;
 }
@@ -154,7 +159,7 @@ std::unique_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::MakeChunk(std::shared_p
 void SdlMixerBackend::Clear() {
     for (Instance& instance : instances) Halt(instance);
     instances.clear();
-    Mix_HaltChannel(-1);
+    Mixer().haltChannel(-1);
     events.clear();
 }
 
@@ -228,7 +233,7 @@ void SdlMixerBackend::PlayOneShot(int event) {
         }
         loaded.oneShot = MakeChunk(std::move(mixed));
     }
-    if (loaded.oneShot && loaded.oneShot->chunk) Mix_PlayChannel(-1, loaded.oneShot->chunk, 0);
+    if (loaded.oneShot && loaded.oneShot->chunk) Mixer().playChannel(-1, loaded.oneShot->chunk, 0);
 }
 
 int SdlMixerBackend::StartInstance(int event) {
@@ -258,11 +263,11 @@ int SdlMixerBackend::StartInstance(int event) {
     for (const auto& layer : mix.layers) mix.frames = std::max(mix.frames, layer->size() / 2);
     mix.loop = loaded.loop;
     mix.step = 1.0f / (RampSeconds * OutputRate);
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mixer().volume(channel, MIX_MAX_VOLUME);
     // The effect goes on before the channel plays, so not one pass of it is missed.
-    Mix_RegisterEffect(channel, MixInstance, nullptr, instance.mix.get());
-    Mix_PlayChannel(channel, silentChunk, -1);
-    if (paused) Mix_Pause(channel);
+    Mixer().registerEffect(channel, MixInstance, nullptr, instance.mix.get());
+    Mixer().playChannel(channel, silentChunk, -1);
+    if (paused) Mixer().pause(channel);
     instances.push_back(std::move(instance));
     return static_cast<int>(instances.size()) - 1;
 }
@@ -278,8 +283,8 @@ void SdlMixerBackend::SetLayerGains(int handle, std::span<const float> layerGain
 void SdlMixerBackend::Halt(Instance& instance) {
     if (instance.channel < 0) return;
     // Both take the mixer's lock: once they return, the effect will not run again.
-    Mix_HaltChannel(instance.channel);
-    Mix_UnregisterAllEffects(instance.channel);
+    Mixer().haltChannel(instance.channel);
+    Mixer().unregisterAllEffects(instance.channel);
     instance.channel = -1;
     instance.mix.reset();
 }
@@ -292,8 +297,8 @@ void SdlMixerBackend::StopInstance(int handle) {
 void SdlMixerBackend::SetPaused(bool isPaused) {
     if (paused == isPaused) return;
     paused = isPaused;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) Mixer().pause(-1);
+    else Mixer().resume(-1);
 }
 
 } // namespace engine

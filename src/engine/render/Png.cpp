@@ -1,7 +1,6 @@
 #include "engine/render/Png.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/ImageLibrary.h"
 
 namespace engine {
 
@@ -24,17 +24,29 @@ bool Png::Save(const std::filesystem::path& file, int width, int height, const s
         Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        Log::Error("[Render] cannot write " + file.string() + ": " + IMG_GetError());
+    std::string missing;
+    const ImageLibrary* image = ImageLibrary::Get(&missing);
+    if (!image) {
+        Log::Error("[Render] cannot write " + file.string() + ": " + missing);
+        return false;
+    }
+    if (image->savePng(surface.get(), file.string().c_str()) != 0) {
+        Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
         return false;
     }
     return true;
 }
 
 std::shared_ptr<Texture> Png::Load(const std::filesystem::path& file) {
-    SdlSurfacePtr loaded(IMG_Load(file.string().c_str()));
+    std::string missing;
+    const ImageLibrary* image = ImageLibrary::Get(&missing);
+    if (!image) {
+        Log::Error("[Render] cannot read " + file.string() + ": " + missing);
+        return nullptr;
+    }
+    SdlSurfacePtr loaded(image->load(file.string().c_str()));
     if (!loaded) {
-        Log::Error("[Render] cannot read " + file.string() + ": " + IMG_GetError());
+        Log::Error("[Render] cannot read " + file.string() + ": " + SDL_GetError());
         return nullptr;
     }
     SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA8888, 0));

@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/resources/ImageLibrary.h"
 
 namespace engine {
 namespace {
@@ -151,8 +151,14 @@ std::vector<std::uint32_t> RenderSystem::RenderToPixels(int width, int height) {
 bool RenderSystem::RenderToPng(const std::filesystem::path& file, int width, int height) {
     Offscreen* target = RenderOffscreen(width, height);
     if (!target) return false;
-    if (IMG_SavePNG(target->surface.get(), file.string().c_str()) != 0) {
-        Log::Error("[Render] cannot write " + file.string() + ": " + IMG_GetError());
+    std::string missing;
+    const ImageLibrary* image = ImageLibrary::Get(&missing);
+    if (!image) {
+        Log::Error("[Render] cannot write " + file.string() + ": " + missing);
+        return false;
+    }
+    if (image->savePng(target->surface.get(), file.string().c_str()) != 0) {
+        Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
         return false;
     }
     return true;
