@@ -21,12 +21,12 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/resources/ImageLibrary.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/AutoPlay.h"
 #include "testing/Harness.h"
@@ -71,8 +71,9 @@ bool WriteShot(engine::RenderSystem& render, engine::SdlBackend& backend, SDL_Re
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     const int w = static_cast<int>(viewport.w * scaleX + 0.5f), h = static_cast<int>(viewport.h * scaleY + 0.5f);
     engine::SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888));
-    if (!surface || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, surface->pixels, surface->pitch) != 0 ||
-        IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+    const engine::ImageLibrary* image = engine::ImageLibrary::Get();
+    if (!surface || !image || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, surface->pixels, surface->pitch) != 0 ||
+        image->savePng(surface.get(), file.string().c_str()) != 0) {
         std::fprintf(stderr, "bench_window_frame: cannot write %s: %s\n", file.string().c_str(), SDL_GetError());
         return false;
     }
