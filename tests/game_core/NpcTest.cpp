@@ -2,6 +2,9 @@
 // killing strike's impact and the lieutenant's health bar.
 #include "testing/FightFixture.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/HitMarkers.h"
+#include "game/scenery/RelativeText.h"
 #include "game/core/MenuManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/StatManager.h"
@@ -26,6 +29,27 @@ protected:
         ASSERT_TRUE(h->AdvanceUntil([this] { return Fighter().currentState != CharacterManager::State::Running; }, 0.5f));
     }
 };
+
+// A hit marker only shows where its enemy is on the screen: a run that draws nothing leaves it
+// where it was, and the first frame that is drawn puts it where it belongs.
+TEST_F(NpcTest, AHitMarkerIsPlacedOnlyInARunThatDraws) {
+    Npc* enemy = Place(1, 6.0f, 2.0f);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(enemy->hitMarkers, nullptr);
+    ASSERT_NE(enemy->hitMarkers->relativeText, nullptr);
+    const engine::SceneObject& marker = enemy->hitMarkers->Object();
+    h->Step();
+    const engine::Vector3 before = marker.LocalPosition();
+    h->GetEngine().Render().SetNothingDrawn(true);
+    h->Step(20);
+    EXPECT_EQ(marker.LocalPosition(), before);
+    h->GetEngine().Render().SetNothingDrawn(false);
+    h->Step();
+    const engine::Vector3 placed = marker.LocalPosition();
+    EXPECT_NE(placed.x, before.x) << "the enemy ran on";
+    enemy->hitMarkers->relativeText->Snap();
+    EXPECT_EQ(marker.LocalPosition(), placed) << "where its enemy is";
+}
 
 struct StandUpCase {
     float speed;

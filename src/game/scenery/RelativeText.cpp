@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 
@@ -63,6 +65,10 @@ void RelativeText::LateUpdate() {
         GetScene().Destroy(Object());
         return;
     }
+    // A label that chases fully keeps nothing from frame to frame: where it goes is worked out
+    // from its target alone, so a run that draws nothing need not place it (a frame that is drawn
+    // after all finds it placed by that frame's LateUpdate).
+    if (fullChase && !onlyY && GetEngine().Render().NothingDrawn()) return;
     engine::Vector3 goal;
     if (!TargetScreenPoint(goal)) return;
     if (fullChase && !onlyY) {
