@@ -120,6 +120,77 @@ bool SdlBackend::Submit(const SDL_Vertex* batchVertices, std::size_t vertexCount
     return true;
 }
 
+bool SdlBackend::SolidWhiteAt(const Texture& texture, SDL_FPoint uv) {
+    const int w = texture.Width(), h = texture.Height();
+    const std::vector<std::uint32_t>& pixels = texture.Pixels();
+    if (pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    if (!std::isfinite(uv.x) || !std::isfinite(uv.y)) return false;
+    // The four texels round the point that a linear filter mixes, and the one a nearest
+    // sampler takes; edges clamp, as SDL's textures do.
+    auto texels = [](float t, int size, int out[3]) {
+        const float f = std::clamp(t * static_cast<float>(size), -1.0f, static_cast<float>(size) + 1.0f);
+        const int below = static_cast<int>(std::floor(f - 0.5f));
+        out[0] = std::clamp(below, 0, size - 1);
+        out[1] = std::clamp(below + 1, 0, size - 1);
+        out[2] = std::clamp(static_cast<int>(std::floor(f)), 0, size - 1);
+    };
+    int xs[3], ys[3];
+    texels(uv.x, w, xs);
+    texels(uv.y, h, ys);
+    for (int y : ys)
+        for (int x : xs)
+            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] != 0xFFFFFFFFu)
+                return false;
+    return true;
+}
+
+bool SdlBackend::SubmitBatch(const SDL_Vertex* batchVertices, std::size_t vertexCount, const int* batchIndices,
+                             std::size_t indexCount, SDL_Texture* texture, const Texture* source, Blending blending,
+                             Scissor scissor) {
+    if (!texture || !source) return Submit(batchVertices, vertexCount, batchIndices, indexCount, texture, blending, scissor);
+    SDL_FPoint checked{std::nanf(""), std::nanf("")};
+    bool checkedWhite = false;
+    auto plain = [&](std::size_t t) {
+        const SDL_FPoint a = batchVertices[batchIndices[t]].tex_coord;
+        const SDL_FPoint b = batchVertices[batchIndices[t + 1]].tex_coord;
+        const SDL_FPoint c = batchVertices[batchIndices[t + 2]].tex_coord;
+        if (a.x != b.x || a.x != c.x || a.y != b.y || a.y != c.y) return false;
+        if (a.x != checked.x || a.y != checked.y) {
+            checked = a;
+            checkedWhite = SolidWhiteAt(*source, a);
+        }
+        return checkedWhite;
+    };
+    bool any = false;
+    // Runs of triangles in their order, alternately sampled and plain.
+    auto send = [&](std::size_t from, std::size_t to, bool isPlain) {
+        if (to == from) return;
+        if (!isPlain) {
+            any = Submit(batchVertices, vertexCount, batchIndices + from, to - from, texture, blending, scissor) || any;
+            return;
+        }
+        Blending untextured = blending;
+        if (blending == Blending::Blend &&
+            std::all_of(batchIndices + from, batchIndices + to, [&](int i) { return batchVertices[i].color.a == 255; }))
+            untextured = Blending::Opaque;
+        any = Submit(batchVertices, vertexCount, batchIndices + from, to - from, nullptr, untextured, scissor) || any;
+    };
+    std::size_t runStart = 0;
+    bool runPlain = false;
+    for (std::size_t t = 0; t + 2 < indexCount; t += 3) {
+        const bool isPlain = plain(t);
+        if (t == 0) {
+            runPlain = isPlain;
+        } else if (isPlain != runPlain) {
+            send(runStart, t, runPlain);
+            runStart = t;
+            runPlain = isPlain;
+        }
+    }
+    send(runStart, indexCount - indexCount % 3, runPlain);
+    return any;
+}
+
 void SdlBackend::FindCoveringRows(const WorldBatch& batch, float width, std::vector<CoveredRows>& rows) const {
     const SDL_Vertex* v = worldVertices.data() + batch.firstVertex;
     const int* index = worldIndices.data() + batch.firstIndex;
@@ -263,7 +334,8 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
     int drawn = 0;
 
     // Copies a batch's triangles into the scratch index list, skipping any that point past the
-    // vertices or touch a vertex marked in `clipped`.
+    // vertices, touch a vertex marked in `clipped`, or are transparent at every corner. Reads
+    // the batch's scratch vertices, so they are made first.
     auto collectIndices = [this](const DrawBatch& batch, bool useClip) {
         indices.clear();
         const std::size_t count = batch.vertices.size();
@@ -276,6 +348,8 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
                 return;
             }
             if (useClip && (clipped[a] || clipped[b] || clipped[c])) return;
+            // Wholly transparent: blended or added, it leaves every pixel as it was.
+            if (vertices[a].color.a == 0 && vertices[b].color.a == 0 && vertices[c].color.a == 0) return;
             indices.push_back(static_cast<int>(a));
             indices.push_back(static_cast<int>(b));
             indices.push_back(static_cast<int>(c));
@@ -335,13 +409,14 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
             collectIndices(*batch, anyClipped);
             if (indices.empty() || vertices.empty()) continue;
             SDL_Texture* texture = Upload(batch->texture);
+            const Texture* source = texture ? batch->texture.get() : nullptr;
             float low = vertices[static_cast<std::size_t>(indices[0])].position.y, high = low;
             for (int i : indices) {
                 low = std::min(low, vertices[static_cast<std::size_t>(i)].position.y);
                 high = std::max(high, vertices[static_cast<std::size_t>(i)].position.y);
             }
             worldBatches.push_back({worldVertices.size(), vertices.size(), worldIndices.size(), indices.size(), low, high,
-                                    texture, BlendingOf(*batch, texture, vertices), 0});
+                                    texture, source, BlendingOf(*batch, texture, vertices), 0});
             worldVertices.insert(worldVertices.end(), vertices.begin(), vertices.end());
             worldIndices.insert(worldIndices.end(), indices.begin(), indices.end());
         }
@@ -374,9 +449,10 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
             }
             bool any = false;
             for (const Scissor& rows : openRows)
-                any = Submit(worldVertices.data() + batch.firstVertex, batch.vertexCount,
-                             worldIndices.data() + batch.firstIndex, batch.indexCount, batch.texture, batch.blending,
-                             rows) || any;
+                any = SubmitBatch(worldVertices.data() + batch.firstVertex, batch.vertexCount,
+                                  worldIndices.data() + batch.firstIndex, batch.indexCount, batch.texture, batch.source,
+                                  batch.blending, rows) ||
+                      any;
             if (any) ++drawn;
         }
         Flush();
@@ -409,8 +485,8 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
         }
         collectIndices(batch, false);
         SDL_Texture* texture = Upload(batch.texture);
-        if (Submit(vertices.data(), vertices.size(), indices.data(), indices.size(), texture,
-                   BlendingOf(batch, texture, vertices), Scissor{}))
+        if (SubmitBatch(vertices.data(), vertices.size(), indices.data(), indices.size(), texture,
+                        texture ? batch.texture.get() : nullptr, BlendingOf(batch, texture, vertices), Scissor{}))
             ++drawn;
     }
     Flush();

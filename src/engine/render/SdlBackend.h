@@ -75,6 +75,7 @@ private:
         std::size_t firstVertex, vertexCount, firstIndex, indexCount; // in worldVertices / worldIndices
         float low, high; // rows it reaches
         SDL_Texture* texture;
+        const Texture* source; // of the texture (nullptr without one)
         Blending blending;
         std::size_t covered; // index into coverSets
     };
@@ -89,6 +90,14 @@ private:
     // True when the batch had triangles to draw.
     bool Submit(const SDL_Vertex* batchVertices, std::size_t vertexCount, const int* batchIndices,
                 std::size_t indexCount, SDL_Texture* texture, Blending blending, Scissor scissor);
+    // Submit, less the sampling where it changes nothing: triangles of a textured batch that
+    // take one point of the texture, opaque white all round it (the solid shapes of the
+    // interface on the glyph atlas), are drawn untextured with their own colours. The runs
+    // keep the triangles' order.
+    bool SubmitBatch(const SDL_Vertex* batchVertices, std::size_t vertexCount, const int* batchIndices,
+                     std::size_t indexCount, SDL_Texture* texture, const Texture* source, Blending blending,
+                     Scissor scissor);
+    static bool SolidWhiteAt(const Texture& texture, SDL_FPoint uv);
     Blending BlendingOf(const DrawBatch& batch, SDL_Texture* texture, const std::vector<SDL_Vertex>& projected) const;
     // Full-width opaque rectangles of a projected batch (pairs of triangles), added to `rows`.
     void FindCoveringRows(const WorldBatch& batch, float width, std::vector<CoveredRows>& rows) const;
