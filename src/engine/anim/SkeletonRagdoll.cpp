@@ -161,9 +161,9 @@ void SkeletonRagdoll::ApplyPose() {
     const BoneTransform toSkeleton = PlaneTransform(skeletonAnimation->Object()).Inverse();
     for (const Part& part : bodies) {
         Bone& bone = skeleton.Bones()[static_cast<std::size_t>(part.bone)];
-        const float a = part.body->Angle() * Mathf::Deg2Rad;
         const Vector2 p = part.body->Position();
-        const float cs = std::cos(a), sn = std::sin(a);
+        const Vector2 axis = part.body->Axis(); // cosine and sine, kept by the body
+        const float cs = axis.x, sn = axis.y;
         // Body frame in the world, mirrored back when the bone was, then into skeleton space.
         const BoneTransform worldFrame{cs * part.scaleX, -sn * part.scaleY * part.mirror, sn * part.scaleX,
                                  cs * part.scaleY * part.mirror, p.x, p.y};

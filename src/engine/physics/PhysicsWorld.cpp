@@ -65,6 +65,12 @@ Vector2 PhysicsBody::Position() const {
 
 float PhysicsBody::Angle() const { return body ? body->GetAngle() * Mathf::Rad2Deg : 0.0f; }
 
+Vector2 PhysicsBody::Axis() const {
+    if (!body) return {1, 0};
+    const b2Rot& q = body->GetTransform().q;
+    return {q.c, q.s};
+}
+
 void PhysicsBody::SetTransform(Vector2 position, float angleDegrees) {
     if (!body) return;
     const float angle = angleDegrees * Mathf::Deg2Rad;
@@ -318,7 +324,7 @@ void PhysicsWorld::Step(float deltaTime) {
     if (count == 0) return;
     underway = count;
     Run(preStep);
-    for (int i = 0; i < count; ++i) world->Step(FixedStep, 8, 3);
+    for (int i = 0; i < count; ++i) world->Step(FixedStep, 4, 3);
     steps += count;
     Run(postStep);
     underway = 0;

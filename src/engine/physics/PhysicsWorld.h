@@ -55,6 +55,8 @@ public:
     bool Valid() const { return body != nullptr; }
     Vector2 Position() const;
     float Angle() const;
+    // The body's x axis in the world: (cos, sin) of its angle, without computing them.
+    Vector2 Axis() const;
     void SetTransform(Vector2 position, float angleDegrees);
     Vector2 Velocity() const;
     void SetVelocity(Vector2 velocity);
