@@ -1,4 +1,6 @@
 // ronin-rush: the game in a window, or headless for tests, soak runs and screenshots.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +71,11 @@ constexpr const char* AppName = "ronin-rush";
 constexpr const char* AppTitle = "Ronin Rush: Night Sentinel";
 
 int main(int argc, char** argv) {
+    // One malloc arena for every thread. The helper threads (sound renders, the mixer, the
+    // software renderer's workers) each got an arena of their own that kept 1 to 7 MB resident
+    // after its thread had finished with it (12 MB in all); none of them allocates in a loop
+    // where sharing the lock would cost anything.
+    mallopt(M_ARENA_MAX, 1);
     const engine::ParsedLaunch parsed = engine::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
         std::fprintf(stderr, "ronin-rush: %s\n%s", parsed.error->c_str(), engine::LaunchUsage(AppName).c_str());
