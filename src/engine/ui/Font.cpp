@@ -95,7 +95,7 @@ GlyphAtlas::GlyphAtlas() {
     Page& first = pages.front();
     std::uint32_t* pixels = first.texture->EditPixels();
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) pixels[static_cast<std::size_t>(y) * PageSize + x] = 0xFFFFFFFFu;
+        for (int x = 0; x < 4; ++x) pixels[static_cast<std::size_t>(y) * PageWidth + x] = 0xFFFFFFFFu;
     first.shelfX = 4 + GlyphPadding;
     first.shelfHeight = 4;
     first.Touch(0, 0, 4, 4);
@@ -103,7 +103,8 @@ GlyphAtlas::GlyphAtlas() {
 
 void GlyphAtlas::AddPage() {
     Page page;
-    page.texture = Texture::Create(PageSize, PageSize, std::vector<std::uint32_t>(static_cast<std::size_t>(PageSize) * PageSize, WhiteTransparent));
+    page.texture = Texture::Create(PageWidth, PageHeight,
+                                   std::vector<std::uint32_t>(static_cast<std::size_t>(PageWidth) * PageHeight, WhiteTransparent));
     pages.push_back(std::move(page));
 }
 
@@ -123,18 +124,18 @@ const std::shared_ptr<Texture>& GlyphAtlas::PageTexture(int index) const {
     return pages[static_cast<std::size_t>(std::clamp(index, 0, PageCount() - 1))].texture;
 }
 
-Vector2 GlyphAtlas::WhiteUv() const { return {2.0f / PageSize, 2.0f / PageSize}; }
+Vector2 GlyphAtlas::WhiteUv() const { return {2.0f / PageWidth, 2.0f / PageHeight}; }
 
 bool GlyphAtlas::Add(int width, int height, const std::uint8_t* coverage, int& pageIndex, Vector2& uvMin,
                      Vector2& uvMax) {
-    if (width <= 0 || height <= 0 || width + GlyphPadding > PageSize || height + GlyphPadding > PageSize) return false;
+    if (width <= 0 || height <= 0 || width + GlyphPadding > PageWidth || height + GlyphPadding > PageHeight) return false;
     Page* page = &pages.back();
-    if (page->shelfX + width + GlyphPadding > PageSize) {
+    if (page->shelfX + width + GlyphPadding > PageWidth) {
         page->shelfY += page->shelfHeight + GlyphPadding;
         page->shelfX = 0;
         page->shelfHeight = 0;
     }
-    if (page->shelfY + height + GlyphPadding > PageSize) {
+    if (page->shelfY + height + GlyphPadding > PageHeight) {
         AddPage();
         page = &pages.back();
     }
@@ -143,14 +144,14 @@ bool GlyphAtlas::Add(int width, int height, const std::uint8_t* coverage, int& p
     std::uint32_t* pixels = page->texture->EditPixels();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::size_t>(y0 + y) * PageSize + static_cast<std::size_t>(x0 + x)] =
+            pixels[static_cast<std::size_t>(y0 + y) * PageWidth + static_cast<std::size_t>(x0 + x)] =
                 WhiteTransparent | coverage[static_cast<std::size_t>(y) * width + x];
     page->shelfX += width + GlyphPadding;
     page->shelfHeight = std::max(page->shelfHeight, height);
     page->Touch(x0, y0, x0 + width, y0 + height);
     pageIndex = PageCount() - 1;
-    uvMin = {static_cast<float>(x0) / PageSize, static_cast<float>(y0) / PageSize};
-    uvMax = {static_cast<float>(x0 + width) / PageSize, static_cast<float>(y0 + height) / PageSize};
+    uvMin = {static_cast<float>(x0) / PageWidth, static_cast<float>(y0) / PageHeight};
+    uvMax = {static_cast<float>(x0 + width) / PageWidth, static_cast<float>(y0 + height) / PageHeight};
     return true;
 }
 

@@ -41,7 +41,11 @@ struct FontMetrics {
 
 class GlyphAtlas {
 public:
-    static constexpr int PageSize = 1024;
+    // A page is half as tall as it is wide: the game's own texts (menus and a long run, at
+    // every size they are drawn) fill 380 rows, so one page holds them in 2 MB, and every
+    // texture copy of it (the driver keeps one) is half of a square page's.
+    static constexpr int PageWidth = 1024;
+    static constexpr int PageHeight = 512;
 
     GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
