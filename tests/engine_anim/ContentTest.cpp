@@ -212,7 +212,8 @@ TEST_F(ContentFixture, PosingFrameAfterFrameMatchesAFreshPose) {
 
 // A sample that starts its key search where the last one ended gives what a full search gives,
 // whichever way time moves (forward frame by frame, wrapping round a loop, back), and from a
-// cursor holding nonsense.
+// cursor holding nonsense; so does one that shares a search among timelines keyed alike, and
+// a clip never indexed for that (made by hand) is sampled timeline by timeline.
 TEST_F(ContentFixture, SamplingFromACursorMatchesAFullSearch) {
     PoseBuffer setup;
     for (const BoneData& b : library->skeleton->bones) setup.bones.push_back(b.setup);
@@ -221,23 +222,32 @@ TEST_F(ContentFixture, SamplingFromACursorMatchesAFullSearch) {
         setup.slotAttachments.push_back(s.setupAttachment);
     }
     for (const IkConstraintData& c : library->skeleton->ikConstraints) setup.ikMix.push_back(c.setupMix);
-    SampleCursor cursor;
-    for (const auto& clip : library->Clips()) {
-        cursor.clip = clip.get();
-        cursor.keys.assign(clip->boneTimelines.size() + clip->ikTimelines.size(), 0);
-        for (std::size_t i = 0; i < cursor.keys.size(); ++i) cursor.keys[i] = static_cast<int>(i % 4) * 1000 - 1001;
-        std::vector<float> times;
-        for (float t = -0.1f; t < clip->duration * 2.0f + 0.1f; t += 1.0f / 60.0f) times.push_back(std::fmod(t, clip->duration + 0.05f));
-        for (float t : {clip->duration, 0.0f, clip->duration * 0.7f, clip->duration * 0.1f, 1e9f}) times.push_back(t);
-        for (float t : times) {
-            PoseBuffer full = setup, fromCursor = setup;
-            SampleClip(*clip, t, full);
-            SampleClip(*clip, t, fromCursor, cursor);
-            ASSERT_EQ(std::memcmp(full.bones.data(), fromCursor.bones.data(), full.bones.size() * sizeof(BoneLocal)), 0)
-                << clip->name << " at " << t;
-            ASSERT_EQ(full.ikMix, fromCursor.ikMix) << clip->name << " at " << t;
+    int shared = 0;
+    for (const auto& loaded : library->Clips()) {
+        if (loaded->keyGrids.size() < loaded->boneTimelines.size()) ++shared;
+        AnimationClip unindexed = *loaded;
+        unindexed.keyGrids.clear();
+        unindexed.boneTimelineGrid.clear();
+        for (const AnimationClip* clip : {static_cast<const AnimationClip*>(loaded.get()), static_cast<const AnimationClip*>(&unindexed)}) {
+            SampleCursor cursor;
+            cursor.clip = clip;
+            const std::size_t searches = clip->keyGrids.empty() ? clip->boneTimelines.size() : clip->keyGrids.size();
+            cursor.keys.assign(searches + clip->ikTimelines.size(), 0);
+            for (std::size_t i = 0; i < cursor.keys.size(); ++i) cursor.keys[i] = static_cast<int>(i % 4) * 1000 - 1001;
+            std::vector<float> times;
+            for (float t = -0.1f; t < clip->duration * 2.0f + 0.1f; t += 1.0f / 60.0f) times.push_back(std::fmod(t, clip->duration + 0.05f));
+            for (float t : {clip->duration, 0.0f, clip->duration * 0.7f, clip->duration * 0.1f, 1e9f}) times.push_back(t);
+            for (float t : times) {
+                PoseBuffer full = setup, fromCursor = setup;
+                SampleClip(*clip, t, full);
+                SampleClip(*clip, t, fromCursor, cursor);
+                ASSERT_EQ(std::memcmp(full.bones.data(), fromCursor.bones.data(), full.bones.size() * sizeof(BoneLocal)), 0)
+                    << clip->name << (clip == &unindexed ? " (not indexed)" : "") << " at " << t;
+                ASSERT_EQ(full.ikMix, fromCursor.ikMix) << clip->name << " at " << t;
+            }
         }
     }
+    EXPECT_GT(shared, 0) << "the fighter's clips key whole poses: their timelines share searches";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -370,6 +371,7 @@ public:
         }
         clip->duration = j.contains("duration") ? RangedField(j, where, "duration", end, Time) / speed : end;
         if (clip->duration < end) throw ParseError{where + ": duration is shorter than its keys"};
+        clip->IndexKeys();
         return clip;
     }
 
@@ -443,19 +445,96 @@ void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose) {
 }
 
 void SampleClip(const AnimationClip& clip, float time, PoseBuffer& pose, SampleCursor& cursor) {
-    const std::size_t bones = clip.boneTimelines.size();
-    if (cursor.clip != &clip || cursor.keys.size() != bones + clip.ikTimelines.size()) {
+    const bool indexed = clip.boneTimelineGrid.size() == clip.boneTimelines.size() && !clip.boneTimelines.empty();
+    const std::size_t searches = indexed ? clip.keyGrids.size() : clip.boneTimelines.size();
+    if (cursor.clip != &clip || cursor.keys.size() != searches + clip.ikTimelines.size()) {
         cursor.clip = &clip;
-        cursor.keys.assign(bones + clip.ikTimelines.size(), 0);
+        cursor.keys.assign(searches + clip.ikTimelines.size(), 0);
     }
     int* hint = cursor.keys.data();
-    for (const BoneTimeline& tl : clip.boneTimelines)
-        SetBoneValue(pose.bones[static_cast<std::size_t>(tl.bone)], tl.property, SampleKeys(tl.keys, time, *hint++));
+    if (indexed) {
+        // Per grid: the key before time (-1: before the first) and the eased fraction to the next.
+        constexpr std::size_t MaxGrids = 16;
+        int gridKey[MaxGrids];
+        float gridFraction[MaxGrids];
+        const std::size_t grids = std::min(clip.keyGrids.size(), MaxGrids);
+        for (std::size_t g = 0; g < grids; ++g) {
+            const AnimationClip::KeyGrid& grid = clip.keyGrids[g];
+            const int n = static_cast<int>(grid.times.size());
+            const float* t = grid.times.data();
+            const auto isKeyBefore = [&](int i) {
+                return i >= -1 && i < n && (i < 0 || t[i] <= time) && (i + 1 >= n || time < t[i + 1]);
+            };
+            int i = hint[g];
+            if (!isKeyBefore(i)) {
+                i = isKeyBefore(i + 1) ? i + 1 : static_cast<int>(std::upper_bound(t, t + n, time) - t) - 1;
+                hint[g] = i;
+            }
+            gridKey[g] = i;
+            if (i >= 0 && i + 1 < n) {
+                const float span = t[i + 1] - t[i];
+                gridFraction[g] = grid.curves[static_cast<std::size_t>(i)].Apply(span > 0.0f ? (time - t[i]) / span : 1.0f);
+            }
+        }
+        for (std::size_t k = 0; k < clip.boneTimelines.size(); ++k) {
+            const BoneTimeline& tl = clip.boneTimelines[k];
+            const auto g = static_cast<std::size_t>(clip.boneTimelineGrid[k]);
+            float v;
+            if (g >= grids) {
+                v = tl.Sample(time);
+            } else {
+                const int i = gridKey[g];
+                const int n = static_cast<int>(tl.keys.size());
+                if (n == 0) v = 0.0f;
+                else if (i < 0) v = tl.keys.front().value;
+                else if (i + 1 >= n) v = tl.keys.back().value;
+                else {
+                    const FloatKey& a = tl.keys[static_cast<std::size_t>(i)];
+                    v = a.value + (tl.keys[static_cast<std::size_t>(i) + 1].value - a.value) * gridFraction[g];
+                }
+            }
+            SetBoneValue(pose.bones[static_cast<std::size_t>(tl.bone)], tl.property, v);
+        }
+        hint += searches;
+    } else {
+        for (const BoneTimeline& tl : clip.boneTimelines)
+            SetBoneValue(pose.bones[static_cast<std::size_t>(tl.bone)], tl.property, SampleKeys(tl.keys, time, *hint++));
+    }
     for (const SlotColorTimeline& tl : clip.colorTimelines) pose.slotColors[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
     for (const SlotAttachmentTimeline& tl : clip.attachmentTimelines)
         pose.slotAttachments[static_cast<std::size_t>(tl.slot)] = tl.Sample(time);
     for (const IkMixTimeline& tl : clip.ikTimelines)
         pose.ikMix[static_cast<std::size_t>(tl.constraint)] = SampleKeys(tl.keys, time, *hint++);
+}
+
+void AnimationClip::IndexKeys() {
+    keyGrids.clear();
+    boneTimelineGrid.clear();
+    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+    const auto sameCurve = [&](const Curve& a, const Curve& b) {
+        return a.type == b.type && sameBits(a.cx1, b.cx1) && sameBits(a.cy1, b.cy1) && sameBits(a.cx2, b.cx2) &&
+               sameBits(a.cy2, b.cy2);
+    };
+    for (const BoneTimeline& tl : boneTimelines) {
+        int found = -1;
+        for (std::size_t g = 0; g < keyGrids.size() && found < 0; ++g) {
+            const KeyGrid& grid = keyGrids[g];
+            bool same = grid.times.size() == tl.keys.size();
+            for (std::size_t k = 0; same && k < tl.keys.size(); ++k)
+                same = sameBits(grid.times[k], tl.keys[k].time) && sameCurve(grid.curves[k], tl.keys[k].curve);
+            if (same) found = static_cast<int>(g);
+        }
+        if (found < 0) {
+            KeyGrid grid;
+            for (const FloatKey& k : tl.keys) {
+                grid.times.push_back(k.time);
+                grid.curves.push_back(k.curve);
+            }
+            keyGrids.push_back(std::move(grid));
+            found = static_cast<int>(keyGrids.size()) - 1;
+        }
+        boneTimelineGrid.push_back(found);
+    }
 }
 
 const AnimationClip* AnimationLibrary::Find(std::string_view clipName) const {

@@ -120,6 +120,18 @@ public:
     std::vector<SlotAttachmentTimeline> attachmentTimelines;
     std::vector<IkMixTimeline> ikTimelines;
     std::vector<EventKey> events; // sorted by time
+
+    // Bone timelines whose keys fall at the same times with the same curves (most of a clip's:
+    // its keys are whole poses) share one key search and one eased fraction when sampled with
+    // a cursor. Worked out when clips are read; call IndexKeys again after changing the bone
+    // timelines by hand (a clip that was never indexed is sampled timeline by timeline).
+    struct KeyGrid {
+        std::vector<float> times;
+        std::vector<Curve> curves;
+    };
+    std::vector<KeyGrid> keyGrids;
+    std::vector<int> boneTimelineGrid; // by bone timeline: its key grid
+    void IndexKeys();
 };
 
 // Where a clip writes its sampled values: one entry per bone, slot and constraint.
@@ -135,7 +147,7 @@ struct PoseBuffer {
 // over and over; any value is safe, a wrong guess only costs the full search.
 struct SampleCursor {
     const AnimationClip* clip = nullptr;
-    std::vector<int> keys; // bone timelines, then reach timelines
+    std::vector<int> keys; // key grids (or bone timelines when the clip has none), then reach timelines
 };
 
 // Writes the clip's values at time into pose (properties the clip has no timeline for are left).
