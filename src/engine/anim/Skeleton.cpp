@@ -128,8 +128,8 @@ void Skeleton::SetToSetupPose() {
 
 BoneTransform Skeleton::RootTransform() const { return {flipX ? -1.0f : 1.0f, 0, 0, 1, 0, 0}; }
 
-// Inline: the posing loop's body.
-inline void Skeleton::PoseBone(Bone& bone, const Bone* parent, TurnCache& turn, const BoneTransform& root) {
+// The posing loop's body, inlined into it (a call per bone costs a fifth of the bone).
+[[gnu::always_inline]] inline void Skeleton::PoseBone(Bone& bone, const Bone* parent, TurnCache& turn, const BoneTransform& root) {
     const BoneLocal& l = bone.local;
     if (!turn.valid || !SameBits(turn.rotation, l.rotation) || !SameBits(turn.scaleX, l.scaleX) ||
         !SameBits(turn.scaleY, l.scaleY)) {
