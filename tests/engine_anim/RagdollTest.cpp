@@ -295,6 +295,40 @@ TEST(PhysicsWorldTest, AnyShapeMeetsPairsAsTheWorldDoes) {
     for (const Case& c : cases) EXPECT_EQ(world.AnyShapeMeets(c.lower, c.upper, c.filter), c.meets) << c.what;
 }
 
+TEST(PhysicsWorldTest, ShapesSetAsideKeepTheMassAndComeBackAsTheyWere) {
+    PhysicsWorld world;
+    const std::unique_ptr<PhysicsBody> body = world.CreateBody({});
+    const ShapeDef item{.density = 2.0f, .category = 0x0004, .mask = 0x0001};
+    body->AddCapsule({0, 0}, {1, 0}, 0.1f, item);
+    body->AddCircle(0.2f, {1, 0}, item);
+    const PhysicsBody::MassData mass = body->GetMassData();
+    const ShapeDef probe{.category = 0x0001, .mask = 0x0004};
+    ASSERT_TRUE(world.AnyShapeMeets({-1, -1}, {2, 1}, probe));
+
+    body->SetShapesInWorld(false);
+    EXPECT_FALSE(body->ShapesInWorld());
+    EXPECT_EQ(body->ShapeCount(), 0);
+    EXPECT_FALSE(world.AnyShapeMeets({-1, -1}, {2, 1}, probe)) << "nothing left to meet";
+    EXPECT_EQ(body->GetMassData().mass, mass.mass);
+    EXPECT_EQ(body->GetMassData().inertia, mass.inertia);
+    EXPECT_EQ(body->GetMassData().centre, mass.centre);
+
+    body->SetShapesInWorld(true);
+    EXPECT_EQ(body->ShapeCount(), 2);
+    EXPECT_TRUE(world.AnyShapeMeets({-1, -1}, {2, 1}, probe)) << "back with their filter";
+    EXPECT_NEAR(body->GetMassData().mass, mass.mass, 1e-6f);
+    EXPECT_NEAR(body->GetMassData().inertia, mass.inertia, 1e-6f);
+
+    body->SetShapesInWorld(false);
+    body->AddCircle(0.1f, {-1, 0}, item);
+    EXPECT_TRUE(body->ShapesInWorld()) << "adding a shape brings the others back";
+    EXPECT_EQ(body->ShapeCount(), 3);
+    body->SetShapesInWorld(false);
+    body->ClearShapes();
+    body->SetShapesInWorld(true);
+    EXPECT_EQ(body->ShapeCount(), 0) << "cleared means cleared, set aside or not";
+}
+
 TEST(PhysicsWorldTest, HandlesOutliveTheWorldSafely) {
     std::unique_ptr<PhysicsBody> body;
     {

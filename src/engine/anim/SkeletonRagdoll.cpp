@@ -72,12 +72,9 @@ bool SkeletonRagdoll::Apply() {
         def.gravityScale = gravityScale;
         def.angularDamping = angularDamping;
         part.body = world.CreateBody(def);
-        part.radius = rb.radius;
-        part.length = rb.length;
-        part.offset = rb.offset;
+        if (rb.length > 0.0f) part.body->AddCapsule({0, 0}, {rb.length, 0}, rb.radius, shape);
+        else part.body->AddCircle(rb.radius, {rb.offset, 0}, shape);
         part.reach = (rb.length > 0.0f ? rb.length : std::fabs(rb.offset)) + rb.radius;
-        AddShape(part);
-        part.mass = part.body->GetMassData();
 
         // Hinge to the nearest listed ancestor.
         int ancestor = bone.data->parent;
@@ -183,23 +180,6 @@ void SkeletonRagdoll::ApplyPose() {
     skeleton.UpdateWorldTransformKeepingDriven();
 }
 
-void SkeletonRagdoll::AddShape(Part& part) const {
-    if (part.length > 0.0f) part.body->AddCapsule({0, 0}, {part.length, 0}, part.radius, shape);
-    else part.body->AddCircle(part.radius, {part.offset, 0}, shape);
-}
-
-void SkeletonRagdoll::SetShapes(bool on) {
-    shapesOn = on;
-    for (Part& part : bodies) {
-        if (on) {
-            AddShape(part); // brings the same mass back
-        } else {
-            part.body->ClearShapes();
-            part.body->SetMassData(part.mass);
-        }
-    }
-}
-
 void SkeletonRagdoll::BeforePhysics() {
     // Bounds of the figure and how far any point of it can get in the steps about to run: the
     // fastest point, doubled for what the hinges and gravity may add.
@@ -219,7 +199,9 @@ void SkeletonRagdoll::BeforePhysics() {
     const float margin = 2.0f * speed * seconds + (shapesOn ? 1.0f : 0.3f);
     const Vector2 m{margin, margin};
     const bool near = world.AnyShapeMeets(lower - m, upper + m, shape);
-    if (near != shapesOn) SetShapes(near);
+    if (near == shapesOn) return;
+    shapesOn = near;
+    for (Part& part : bodies) part.body->SetShapesInWorld(near);
 }
 
 void SkeletonRagdoll::AfterPhysics() {

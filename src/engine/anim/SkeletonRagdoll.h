@@ -68,14 +68,10 @@ private:
         float mirror = 1.0f; // -1 when the bone's frame was mirrored at Apply
         float scaleX = 1.0f, scaleY = 1.0f;
         float throwFactor = 1.0f;
-        float radius = 0.0f, length = 0.0f, offset = 0.0f; // its shape, from the ragdoll table
         float reach = 0.0f; // farthest point of the shape from the body's origin
-        PhysicsBody::MassData mass;
         SceneObject* object = nullptr; // once asked for
     };
     void BeforePhysics();
-    void AddShape(Part& part) const;
-    void SetShapes(bool on);
     void AfterPhysics();
     static void PlacePartObject(const Part& part, float z);
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -18,6 +19,35 @@ struct PhysicsWorld::Destruction : b2DestructionListener {
     }
     void SayGoodbye(b2Fixture*) override {}
     PhysicsWorld& world;
+};
+
+// Every ragdoll of a figure has the same few limbs: their outlines are built once (Box2D's hull
+// building was a third of making a ragdoll).
+struct PhysicsWorld::Capsules {
+    struct Entry {
+        Vector2 a, b;
+        float radius;
+        b2PolygonShape outline;
+    };
+    static constexpr std::size_t Limit = 64;
+    std::vector<Entry> entries;
+
+    const b2PolygonShape& Get(Vector2 a, Vector2 b, float radius) {
+        for (const Entry& e : entries)
+            if (e.a == a && e.b == b && e.radius == radius) return e.outline;
+        if (entries.size() >= Limit) entries.erase(entries.begin());
+        Entry& e = entries.emplace_back(Entry{a, b, radius, {}});
+        const Vector2 u = (b - a) / (b - a).Length();
+        const Vector2 n{-u.y, u.x};
+        const float k = radius * 0.70710678f;
+        // A bar with chamfered ends: eight corners, Box2D's limit.
+        const Vector2 pts[8] = {a - n * radius, b - n * radius, b + u * k - n * k, b + u * k + n * k,
+                                b + n * radius, a + n * radius, a - u * k + n * k, a - u * k - n * k};
+        b2Vec2 verts[8];
+        for (int i = 0; i < 8; ++i) verts[i].Set(pts[i].x, pts[i].y);
+        e.outline.Set(verts, 8);
+        return e.outline;
+    }
 };
 
 namespace {
@@ -47,6 +77,20 @@ void AddFixture(b2Body* body, const b2Shape& shape, const ShapeDef& def) {
 } // namespace
 
 // ---- PhysicsBody ----------------------------------------------------------------------------
+
+// Shapes taken out of the world, kept whole so putting them back costs no hull building.
+struct PhysicsBody::SetAside {
+    struct Shape {
+        b2PolygonShape polygon;
+        b2CircleShape circle;
+        bool isCircle = false;
+        float density = 0.0f, friction = 0.0f, restitution = 0.0f;
+        bool sensor = false;
+        b2Filter filter;
+    };
+    std::vector<Shape> shapes;
+    b2MassData mass{};
+};
 
 PhysicsBody::PhysicsBody(PhysicsWorld& owner, b2Body* b) : world(&owner), body(b) { world->bodies.insert(this); }
 
@@ -124,17 +168,9 @@ PhysicsBody::MassData PhysicsBody::GetMassData() const {
     return {m.mass, {m.center.x, m.center.y}, m.I};
 }
 
-void PhysicsBody::SetMassData(const MassData& data) {
-    if (!body) return;
-    b2MassData m;
-    m.mass = data.mass;
-    m.center.Set(data.centre.x, data.centre.y);
-    m.I = data.inertia;
-    body->SetMassData(&m);
-}
-
 void PhysicsBody::AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, const ShapeDef& shape) {
     if (!body || halfSize.x <= 0.0f || halfSize.y <= 0.0f) return;
+    SetShapesInWorld(true);
     b2PolygonShape box;
     box.SetAsBox(halfSize.x, halfSize.y, {centre.x, centre.y}, angleDegrees * Mathf::Deg2Rad);
     AddFixture(body, box, shape);
@@ -142,6 +178,7 @@ void PhysicsBody::AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, c
 
 void PhysicsBody::AddCircle(float radius, Vector2 centre, const ShapeDef& shape) {
     if (!body || radius <= 0.0f) return;
+    SetShapesInWorld(true);
     b2CircleShape circle;
     circle.m_radius = radius;
     circle.m_p.Set(centre.x, centre.y);
@@ -150,28 +187,57 @@ void PhysicsBody::AddCircle(float radius, Vector2 centre, const ShapeDef& shape)
 
 void PhysicsBody::AddCapsule(Vector2 a, Vector2 b, float radius, const ShapeDef& shape) {
     if (!body || radius <= 0.0f) return;
-    const Vector2 axis = b - a;
-    const float len = axis.Length();
-    if (len < 1e-4f) {
+    if ((b - a).Length() < 1e-4f) {
         AddCircle(radius, a, shape);
         return;
     }
-    const Vector2 u = axis / len;
-    const Vector2 n{-u.y, u.x};
-    const float k = radius * 0.70710678f;
-    // A bar with chamfered ends: eight corners, Box2D's limit.
-    const Vector2 pts[8] = {a - n * radius,         b - n * radius,         b + u * k - n * k, b + u * k + n * k,
-                            b + n * radius,         a + n * radius,         a - u * k + n * k, a - u * k - n * k};
-    b2Vec2 verts[8];
-    for (int i = 0; i < 8; ++i) verts[i].Set(pts[i].x, pts[i].y);
-    b2PolygonShape poly;
-    poly.Set(verts, 8);
-    AddFixture(body, poly, shape);
+    SetShapesInWorld(true);
+    AddFixture(body, world->capsules->Get(a, b, radius), shape);
 }
 
 void PhysicsBody::ClearShapes() {
     if (!body) return;
+    if (setAside) {
+        setAside.reset();
+        body->ResetMassData(); // as if the shapes had been in the world
+    }
     while (b2Fixture* f = body->GetFixtureList()) body->DestroyFixture(f);
+}
+
+void PhysicsBody::SetShapesInWorld(bool inWorld) {
+    if (!body || inWorld == ShapesInWorld()) return;
+    if (!inWorld) {
+        auto aside = std::make_unique<SetAside>();
+        body->GetMassData(&aside->mass);
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            SetAside::Shape s;
+            s.isCircle = f->GetType() == b2Shape::e_circle;
+            if (s.isCircle) s.circle = *static_cast<const b2CircleShape*>(f->GetShape());
+            else if (f->GetType() == b2Shape::e_polygon) s.polygon = *static_cast<const b2PolygonShape*>(f->GetShape());
+            else continue; // only the kinds made here
+            s.density = f->GetDensity();
+            s.friction = f->GetFriction();
+            s.restitution = f->GetRestitution();
+            s.sensor = f->IsSensor();
+            s.filter = f->GetFilterData();
+            aside->shapes.push_back(s);
+        }
+        while (b2Fixture* f = body->GetFixtureList()) body->DestroyFixture(f);
+        body->SetMassData(&aside->mass);
+        setAside = std::move(aside);
+        return;
+    }
+    const std::unique_ptr<SetAside> aside = std::move(setAside);
+    for (const SetAside::Shape& s : aside->shapes) {
+        b2FixtureDef fd;
+        fd.shape = s.isCircle ? static_cast<const b2Shape*>(&s.circle) : &s.polygon;
+        fd.density = s.density;
+        fd.friction = s.friction;
+        fd.restitution = s.restitution;
+        fd.isSensor = s.sensor;
+        fd.filter = s.filter;
+        body->CreateFixture(&fd); // recomputes the same mass
+    }
 }
 
 int PhysicsBody::ShapeCount() const {
@@ -193,7 +259,9 @@ PhysicsJoint::~PhysicsJoint() {
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), destruction(std::make_unique<Destruction>(*this)) {
+PhysicsWorld::PhysicsWorld()
+    : world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), destruction(std::make_unique<Destruction>(*this)),
+      capsules(std::make_unique<Capsules>()) {
     world->SetDestructionListener(destruction.get());
 }
 

@@ -68,15 +68,13 @@ public:
     Type GetType() const;
     void SetType(Type type);
     float Mass() const;
-    // Mass, centre of mass (body space) and rotational inertia about that centre. Shapes added or
-    // cleared recompute them; SetMassData keeps a body's mass while it has no shapes.
+    // Mass, centre of mass (body space) and rotational inertia about that centre, from the shapes.
     struct MassData {
         float mass = 0.0f;
         Vector2 centre;
         float inertia = 0.0f;
     };
     MassData GetMassData() const;
-    void SetMassData(const MassData& data);
 
     // Shapes in the body's own space.
     void AddBox(Vector2 halfSize, Vector2 centre, float angleDegrees, const ShapeDef& shape);
@@ -84,14 +82,21 @@ public:
     // A rounded bar from a to b (eight-sided outline).
     void AddCapsule(Vector2 a, Vector2 b, float radius, const ShapeDef& shape);
     void ClearShapes();
+    // Shapes in the world (none while they are set aside).
     int ShapeCount() const;
+    // Sets the shapes aside, the body keeping its mass and motion but touching nothing and costing
+    // the broadphase nothing, or puts them back as they were. Adding a shape puts them back first.
+    void SetShapesInWorld(bool inWorld);
+    bool ShapesInWorld() const { return !setAside; }
 
 private:
     friend class PhysicsWorld;
     friend class PhysicsJoint;
     PhysicsBody(PhysicsWorld& world, b2Body* body);
+    struct SetAside;
     PhysicsWorld* world;
     b2Body* body;
+    std::unique_ptr<SetAside> setAside;
 };
 
 // A hinge between two bodies.
@@ -163,11 +168,13 @@ private:
     using Listeners = std::deque<Listener>;
     void RemoveListener(int id);
     struct Destruction;
+    struct Capsules;
     void Run(Listeners& list);
     static void DropRemoved(Listeners& list);
 
     std::unique_ptr<b2World> world;
     std::unique_ptr<Destruction> destruction;
+    std::unique_ptr<Capsules> capsules; // outlines already built, by size
     std::set<PhysicsBody*> bodies;
     std::set<PhysicsJoint*> joints;
     Listeners preStep;
