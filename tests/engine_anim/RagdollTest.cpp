@@ -220,6 +220,19 @@ TEST_F(BodyFixture, HeldBodiesFollowTheirObjectAndDroppedOnesFall) {
     EXPECT_NEAR(item.Position().y, 0.1f, 0.03f) << "comes to rest on the ground";
 }
 
+TEST_F(BodyFixture, ASleepingWorldKeepsCountingAndWakesWhenPushed) {
+    weapon->SetSimulated(true);
+    Run(4.0f); // lands and falls asleep
+    const Vector3 resting = weapon->Object().Position();
+    const int steps = h.GetEngine().Physics().StepCount();
+    for (int i = 0; i < 60; ++i) h.GetEngine().Step(1.0f / 60.0f);
+    EXPECT_EQ(weapon->Object().Position(), resting) << "nothing moves";
+    EXPECT_EQ(h.GetEngine().Physics().StepCount(), steps + 60) << "steps still count";
+    weapon->SetVelocity({0.0f, 4.0f});
+    Run(0.2f);
+    EXPECT_GT(weapon->Object().Position().y, resting.y + 0.3f) << "a push wakes it";
+}
+
 TEST_F(BodyFixture, DisabledColliderLetsBodiesThrough) {
     ground->SetEnabled(false);
     weapon->SetSimulated(true);

@@ -359,6 +359,12 @@ void PhysicsWorld::Run(Listeners& list) {
 
 int PhysicsWorld::BodyCount() const { return world->GetBodyCount(); }
 
+bool PhysicsWorld::AnythingMoves() const {
+    for (const b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) return true;
+    return false;
+}
+
 bool PhysicsWorld::AnyShapeMeets(Vector2 lower, Vector2 upper, const ShapeDef& filter) const {
     struct Query : b2QueryCallback {
         const ShapeDef& def;
@@ -392,7 +398,8 @@ void PhysicsWorld::Step(float deltaTime) {
     if (count == 0) return;
     underway = count;
     Run(preStep);
-    for (int i = 0; i < count; ++i) world->Step(FixedStep, 4, 3);
+    for (int i = 0; i < count; ++i)
+        if (AnythingMoves()) world->Step(FixedStep, 4, 3);
     steps += count;
     Run(postStep);
     underway = 0;

@@ -167,6 +167,10 @@ private:
     // A deque: listeners added while the list runs do not move the one being called.
     using Listeners = std::deque<Listener>;
     void RemoveListener(int id);
+    // Whether a body is awake to move. A step of a world where none is changes nothing but
+    // still reads the clock a dozen times (Box2D's profile timers), so it is left out; shapes
+    // that moved meanwhile find their contacts at the next step instead.
+    bool AnythingMoves() const;
     struct Destruction;
     struct Capsules;
     void Run(Listeners& list);
