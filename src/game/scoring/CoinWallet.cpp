@@ -124,8 +124,13 @@ void CoinWallet::UpdateComboText() {
     if (!comboText) return;
     if (comboCount > 1) {
         SetShown(&comboText->Object(), true);
-        engine::SetTextIfDifferent(comboText,
-                                   engine::TextFormat::Format(LanguageManager::Text("currentCoinComboCount"), comboCount));
+        std::string format = LanguageManager::Text("currentCoinComboCount");
+        if (comboCount != shownComboCount || format != shownComboFormat) {
+            shownComboText = engine::TextFormat::Format(format, comboCount);
+            shownComboCount = comboCount;
+            shownComboFormat = std::move(format);
+        }
+        engine::SetTextIfDifferent(comboText, shownComboText);
     } else {
         SetShown(&comboText->Object(), false);
     }

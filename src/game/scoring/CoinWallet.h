@@ -9,6 +9,8 @@
 //
 // Fields are changed only by the wallet itself, except where noted. Scene references are
 // borrowed for the life of the scene; any may be left unset.
+#include <string>
+
 namespace engine {
 class SceneObject;
 class ParticleSystem;
@@ -77,6 +79,12 @@ private:
     void UpdateComboText();
     void UpdateCoin(float deltaTime);
     void UpdateCoinSpawning(double now);
+
+    // The combo counter's text and what it was made of: formatted again only when the count or
+    // the language's wording changes.
+    int shownComboCount = -1;
+    std::string shownComboFormat;
+    std::string shownComboText;
 };
 
 } // namespace Korvan
