@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,8 +194,9 @@ int main(int argc, char** argv) {
     // The item catalogue is read when the scene starts; without it there is no game to run.
     try {
         Korvan::SetAutoPlay(autoPlay);
-        engine.LoadScene(options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
-                                           : std::function<void(engine::Scene&)>(Korvan::BuildGameScene));
+        const std::function<void(engine::Scene&)> builder = options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
+                                                                                : std::function<void(engine::Scene&)>(Korvan::BuildGameScene);
+        if (offscreenOnly) engine.LoadScene(builder);
 
         if (!options.screenshotFile.empty()) {
             status = engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;
@@ -203,16 +205,24 @@ int main(int argc, char** argv) {
             if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
             PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds), engine.Store());
         } else {
-            auto window = engine::Window::Open(AppTitle, 1280, 720);
+            // The scene builds on a helper thread while the window opens: opening is mostly
+            // the display server and the driver compiling its shaders, and neither touches the
+            // scene. Nothing else runs meanwhile; the window tells Screen its size once the
+            // build (which reads Screen) is done.
+            auto build = std::async(std::launch::async, [&engine, &builder] { engine.LoadScene(builder); });
+            auto window = engine::Window::Open(AppTitle, 1280, 720, false);
+            build.get(); // a broken item catalogue throws here, as it did before the window
+            if (window) window->ReportToScreen();
             if (!window) {
                 std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
                 status = 1;
             } else {
                 double seconds = options.seconds;
                 if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(fixedStep);
-                // Sound only with a window: headless runs and screenshots stay on the silent backend.
-                engine.Audio().OpenDevice();
-                engine::FrameLoop::RunWindowed(engine, *window, seconds, fixedStep);
+                // Sound only with a window: headless runs and screenshots stay on the silent
+                // backend. The device opens once the first frame is up; what plays by then
+                // (the music) carries on in it.
+                engine::FrameLoop::RunWindowed(engine, *window, seconds, fixedStep, [&engine] { engine.Audio().OpenDevice(); });
             }
         }
     } catch (const Korvan::ItemConfigError& error) {

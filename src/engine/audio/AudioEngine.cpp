@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -76,9 +77,10 @@ std::string EventInstance::EventName() const {
 AudioEngine::AudioEngine() : backend(std::make_unique<SilentAudioBackend>()) {}
 
 AudioEngine::~AudioEngine() {
-    // A worker still rendering holds the bank by shared pointer; wait so nothing outlives us.
-    for (PendingRender& render : pending)
-        if (render.result.valid()) render.result.wait();
+    // Renders no worker has begun are dropped; the ones under way finish (a worker holds the
+    // bank by shared pointer), and nothing outlives us.
+    for (PendingRender& render : pending) render.job->taken.exchange(true);
+    for (std::future<void>& worker : workers) worker.wait();
 }
 
 bool AudioEngine::LoadBank(std::string_view resourcePath) {
@@ -182,34 +184,52 @@ SilentAudioBackend* AudioEngine::Recorder() { return dynamic_cast<SilentAudioBac
 void AudioEngine::LoadIntoBackend() {
     if (!bank) return;
     const bool wantsSamples = backend->WantsSamples();
-    // Every event renders on a worker of its own, so opening the device does not hold up the
-    // first frame; a one-shot asked for before its samples are ready waits for that one render.
-    for (std::size_t e = 0; e < bank->events.size(); ++e) {
-        const EventDesc& event = bank->events[e];
-        const int index = static_cast<int>(e);
-        if (!wantsSamples) {
-            backend->Load(index, event, nullptr);
-        } else if (rendered[e]) {
-            backend->Load(index, event, rendered[e]);
-        } else if (std::none_of(pending.begin(), pending.end(), [&](const PendingRender& p) { return p.event == index; })) {
-            std::shared_ptr<const SoundBank> source = bank;
-            if (event.loop && backend->StreamsLoops(bank->sampleRate)) {
-                // A loop renders while it plays; the worker only prepares it.
-                pending.push_back({index, std::async(std::launch::async, [source, e] {
-                                       RenderedSound sound;
-                                       const EventDesc& desc = source->events[e];
-                                       sound.sampleRate = source->sampleRate;
-                                       sound.loop = true;
-                                       sound.stream = LoopStream::Open(source, static_cast<int>(e));
-                                       sound.frames = sound.stream ? sound.stream->LoopFrames() : 0;
-                                       for (const LayerDesc& layer : desc.layers) sound.layers.push_back({layer.parameter, layer.curve, {}});
-                                       return sound;
-                                   })});
-                continue;
+    // Two workers take the renders in turn, loops first, so opening the device does not hold
+    // up a frame; a worker of its own for every event would hold every event's float samples
+    // at once (and take every core from the first frames). A one-shot asked for before its
+    // samples are ready waits for that one render, or renders it then if no worker has begun.
+    std::vector<std::shared_ptr<RenderJob>> batch;
+    auto queue = [&](int index, std::function<RenderedSound()> render) {
+        auto job = std::make_shared<RenderJob>();
+        job->task = std::packaged_task<RenderedSound()>(std::move(render));
+        pending.push_back({index, job, job->task.get_future()});
+        batch.push_back(std::move(job));
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t e = 0; e < bank->events.size(); ++e) {
+            const EventDesc& event = bank->events[e];
+            if (event.loop != (pass == 0)) continue;
+            const int index = static_cast<int>(e);
+            if (!wantsSamples) {
+                backend->Load(index, event, nullptr);
+            } else if (rendered[e]) {
+                backend->Load(index, event, rendered[e]);
+            } else if (std::none_of(pending.begin(), pending.end(), [&](const PendingRender& p) { return p.event == index; })) {
+                std::shared_ptr<const SoundBank> source = bank;
+                if (event.loop && backend->StreamsLoops(bank->sampleRate)) {
+                    // A loop renders while it plays; the worker only prepares it.
+                    queue(index, [source, e] {
+                        RenderedSound sound;
+                        const EventDesc& desc = source->events[e];
+                        sound.sampleRate = source->sampleRate;
+                        sound.loop = true;
+                        sound.stream = LoopStream::Open(source, static_cast<int>(e));
+                        sound.frames = sound.stream ? sound.stream->LoopFrames() : 0;
+                        for (const LayerDesc& layer : desc.layers) sound.layers.push_back({layer.parameter, layer.curve, {}});
+                        return sound;
+                    });
+                } else {
+                    queue(index, [source, e] { return Synthesize(*source, source->events[e]); });
+                }
             }
-            pending.push_back({index, std::async(std::launch::async, [source, e] { return Synthesize(*source, source->events[e]); })});
         }
     }
+    if (batch.empty()) return;
+    constexpr int WorkerCount = 2;
+    for (int w = 0; w < WorkerCount; ++w)
+        workers.push_back(std::async(std::launch::async, [batch] {
+            for (const auto& job : batch) job->RunUnlessTaken();
+        }));
 }
 
 void AudioEngine::LoadRendered(int event, RenderedSound sound) {
@@ -240,6 +260,7 @@ void AudioEngine::AwaitOneShotRender(int event) {
         return;
     auto it = std::find_if(pending.begin(), pending.end(), [event](const PendingRender& p) { return p.event == event; });
     if (it == pending.end()) return;
+    it->job->RunUnlessTaken();
     RenderedSound sound = it->result.get();
     pending.erase(it);
     LoadRendered(event, std::move(sound));
@@ -267,6 +288,7 @@ void AudioEngine::PushGains(Instance& instance) {
 
 void AudioEngine::Update() {
     if (!pending.empty()) CollectRenders(false);
+    if (pending.empty() && !workers.empty()) workers.clear(); // every job is done: they are leaving
     if (backend->DeviceLost()) {
         Log::Warning(std::string("[Audio] the sound device was lost (") + backend->Name() + "); the game carries on silent");
         UseBackend(std::make_unique<SilentAudioBackend>());

@@ -11,8 +11,9 @@
 // OpenDevice moves to the SDL_mixer backend, and a device that fails or goes away puts the
 // silent backend back with one log line. Events keep playing across such swaps.
 //
-// Samples are rendered only for a backend that plays them, each event on a worker thread: a
-// loop's instance starts as soon as its samples are ready, a one-shot waits for its own render.
+// Samples are rendered only for a backend that plays them, on two worker threads (the loop
+// first): a loop's instance starts as soon as it is ready, a one-shot waits for its own render.
+#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
@@ -115,8 +116,18 @@ private:
         bool dirty = true;
         int handle = -1; // in the backend, -1 while not started there
     };
+    // One event's render, run by whichever worker takes it first, or by the game's thread when
+    // a one-shot is asked for before any worker has.
+    struct RenderJob {
+        std::packaged_task<RenderedSound()> task;
+        std::atomic<bool> taken{false};
+        void RunUnlessTaken() {
+            if (!taken.exchange(true)) task();
+        }
+    };
     struct PendingRender {
         int event = -1;
+        std::shared_ptr<RenderJob> job;
         std::future<RenderedSound> result;
     };
 
@@ -137,6 +148,7 @@ private:
     std::string bankPath;
     std::vector<std::shared_ptr<const RenderedSound>> rendered; // by event, when rendered
     std::vector<PendingRender> pending;
+    std::vector<std::future<void>> workers;
     std::vector<Instance> instances;
     std::vector<float> gainScratch;
     bool pausedByGame = false;

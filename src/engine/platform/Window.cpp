@@ -71,7 +71,7 @@ struct Window::Impl {
         UpdateLogicalSize();
     }
 
-    void UpdateLogicalSize() {
+    void UpdateLogicalSize(bool report = true) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
         logicalWidth = Screen::RequestedWidth() > 0 ? Screen::RequestedWidth() : 1280;
@@ -81,7 +81,7 @@ struct Window::Impl {
         logicalHeight = static_cast<int>(std::lround(logicalWidth / aspect));
         if (logicalHeight < 1) logicalHeight = 1;
         SDL_RenderSetLogicalSize(renderer.get(), logicalWidth, logicalHeight);
-        Screen::SetSize(logicalWidth, logicalHeight);
+        if (report) Screen::SetSize(logicalWidth, logicalHeight);
     }
 
     // SDL has already mapped mouse coordinates to the logical size; only y turns round.
@@ -116,7 +116,7 @@ bool Window::ShowError(const std::string& title, const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool reportToScreen) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Touches and the mouse each arrive once, as themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -150,13 +150,18 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w.padsStarted = pads;
     if (pads)
         for (int i = 0; i < SDL_NumJoysticks(); ++i) w.OpenController(i);
-    w.UpdateLogicalSize();
-    result->SetVSync(Screen::VSyncCount() > 0);
+    w.UpdateLogicalSize(false);
+    if (reportToScreen) result->ReportToScreen();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w.renderer.get(), &info);
     Log::Info(std::string("[Window] ") + std::to_string(w.logicalWidth) + "x" + std::to_string(w.logicalHeight) +
               " logical pixels, renderer " + (info.name ? info.name : "?"));
     return result;
+}
+
+void Window::ReportToScreen() {
+    Screen::SetSize(impl->logicalWidth, impl->logicalHeight);
+    SetVSync(Screen::VSyncCount() > 0);
 }
 
 Window::Events Window::PollEvents() {

@@ -22,8 +22,11 @@ public:
         bool focused = true;
     };
 
-    // nullptr, with a logged error, when no display can be opened.
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+    // nullptr, with a logged error, when no display can be opened. With `reportToScreen`
+    // false the window leaves Screen (its size, the vertical sync it asks for) alone until
+    // ReportToScreen(): the scene may be building on another thread meanwhile, reading them.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool reportToScreen = true);
+    void ReportToScreen();
     // A message box of the desktop for an error that stops the program before its window
     // opens; false when no display could show it.
     static bool ShowError(const std::string& title, const std::string& message);

@@ -38,7 +38,8 @@ RunSummary FrameLoop::RunHeadless(Engine& engine, double seconds, float frameTim
     return summary;
 }
 
-RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds, float fixedFrameTime) {
+RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds, float fixedFrameTime,
+                                  const std::function<void()>& afterFirstFrame) {
     RunSummary summary;
     const auto start = Clock::now();
     auto last = start;
@@ -74,6 +75,7 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
         }
         engine.Step(delta, fixedFrameTime > 0.0f ? -1.0 : SecondsSince(start));
         ++summary.frames;
+        if (summary.frames == 1 && afterFirstFrame) afterFirstFrame();
         summary.simulatedSeconds += delta;
         if (seconds > 0.0 && summary.simulatedSeconds >= seconds) break;
 

@@ -25,8 +25,11 @@ public:
     // Runs until the window closes, the game quits, or `seconds` pass (0: no limit). Pausing
     // (minimising) and focus changes reach the game; leaving flushes the store. A fixedFrameTime
     // above 0 steps every frame by that much instead of the real clock (recording and replaying
-    // do, so a run recorded in the window replays exactly headless).
-    static RunSummary RunWindowed(Engine& engine, Window& window, double seconds = 0.0, float fixedFrameTime = 0.0f);
+    // do, so a run recorded in the window replays exactly headless). `afterFirstFrame` runs once
+    // the first frame is on screen: work the first picture does not need (opening the sound
+    // device, which loads its library and starts the sound renders) waits for it.
+    static RunSummary RunWindowed(Engine& engine, Window& window, double seconds = 0.0, float fixedFrameTime = 0.0f,
+                                  const std::function<void()>& afterFirstFrame = {});
     // Simulates `at` seconds headless, then renders one frame offscreen to a PNG.
     static bool Screenshot(Engine& engine, const std::filesystem::path& file, double at, int width = 1280,
                            int height = 720);
