@@ -399,7 +399,7 @@ void PhysicsWorld::Step(float deltaTime) {
     underway = count;
     Run(preStep);
     for (int i = 0; i < count; ++i)
-        if (AnythingMoves()) world->Step(FixedStep, 4, 3);
+        if (AnythingMoves()) world->Step(FixedStep, 3, 4);
     steps += count;
     Run(postStep);
     underway = 0;
