@@ -284,7 +284,9 @@ void AnimationState::RemoveListener(int id) {
 }
 
 void AnimationState::Drain() {
-    if (draining) return;
+    // Nothing queued: nothing to deliver, and nothing waits to be freed (an entry ends with a
+    // queued End; a listener removed outside a delivery goes at once).
+    if (draining || queue.empty()) return;
     draining = true;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const AnimationNotification n = queue[i]; // the queue may grow while we deliver

@@ -15,7 +15,10 @@ void AnimationSystem::Register(SkeletonAnimation* figure) {
 void AnimationSystem::Unregister(SkeletonAnimation* figure) {
     // During a step the entry is only cleared, so the loops' indices stay valid.
     for (auto& f : figures)
-        if (f == figure) f = nullptr;
+        if (f == figure) {
+            f = nullptr;
+            holes = true;
+        }
     if (!stepping) Compact();
 }
 
@@ -32,14 +35,20 @@ void AnimationSystem::Register(BoneFollower* follower) {
 
 void AnimationSystem::Unregister(BoneFollower* follower) {
     for (auto& f : followers)
-        if (f == follower) f = nullptr;
+        if (f == follower) {
+            f = nullptr;
+            holes = true;
+        }
     if (!stepping) Compact();
 }
 
 void AnimationSystem::Forget(BoneFollower* follower) {
     Unregister(follower);
     for (auto& f : allFollowers)
-        if (f == follower) f = nullptr;
+        if (f == follower) {
+            f = nullptr;
+            holes = true;
+        }
     if (!stepping) Compact();
 }
 
@@ -49,6 +58,8 @@ void AnimationSystem::UpdateFollowersOf(const SkeletonAnimation* figure) {
 }
 
 void AnimationSystem::Compact() {
+    if (!holes) return;
+    holes = false;
     figures.erase(std::remove(figures.begin(), figures.end(), nullptr), figures.end());
     followers.erase(std::remove(followers.begin(), followers.end(), nullptr), followers.end());
     allFollowers.erase(std::remove(allFollowers.begin(), allFollowers.end(), nullptr), allFollowers.end());

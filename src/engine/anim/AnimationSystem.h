@@ -37,6 +37,7 @@ private:
     std::vector<BoneFollower*> followers;
     std::vector<BoneFollower*> allFollowers; // enabled or not, for Forget
     bool stepping = false;
+    bool holes = false; // an entry was cleared since the lists were last compacted
 };
 
 } // namespace engine
