@@ -1,13 +1,17 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <atomic>
 #include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
 
+// Sound renders and the scene build write from helper threads; a sink may log in turn.
 struct LogState {
-    Log::Level filter = Log::Level::Info;
+    std::recursive_mutex lock;
+    std::atomic<Log::Level> filter = Log::Level::Info; // read without the lock: most debug lines stop here
     bool console = true;
     int nextSinkId = 1;
     std::map<int, Log::Sink> sinks;
@@ -23,6 +27,7 @@ LogState& State() {
 void Log::Write(Level level, std::string_view message) {
     LogState& state = State();
     if (level < state.filter || level == Level::None) return;
+    const std::lock_guard guard(state.lock);
     if (state.console) {
         std::fprintf(stderr, "%s %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
     }
@@ -33,16 +38,23 @@ void Log::Write(Level level, std::string_view message) {
 
 void Log::SetFilter(Level minimum) { State().filter = minimum; }
 Log::Level Log::Filter() { return State().filter; }
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    const std::lock_guard guard(State().lock);
+    State().console = enabled;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& state = State();
+    const std::lock_guard guard(state.lock);
     const int id = state.nextSinkId++;
     state.sinks.emplace(id, std::move(sink));
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    const std::lock_guard guard(State().lock);
+    State().sinks.erase(id);
+}
 
 const char* Log::LevelName(Level level) {
     switch (level) {
