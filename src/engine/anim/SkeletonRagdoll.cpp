@@ -196,7 +196,7 @@ void SkeletonRagdoll::BeforePhysics() {
         speed = std::max(speed, part.body->Velocity().Length() + spin * part.reach);
     }
     // Shapes go only once well clear, so a figure skimming the ground does not swap them each step.
-    const float margin = 2.0f * speed * seconds + (shapesOn ? 1.0f : 0.3f);
+    const float margin = 2.0f * speed * seconds + (shapesOn ? 0.5f : 0.3f);
     const Vector2 m{margin, margin};
     const bool near = world.AnyShapeMeets(lower - m, upper + m, shape);
     if (near == shapesOn) return;
