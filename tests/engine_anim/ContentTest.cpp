@@ -250,4 +250,41 @@ TEST_F(ContentFixture, SamplingFromACursorMatchesAFullSearch) {
     EXPECT_GT(shared, 0) << "the fighter's clips key whole poses: their timelines share searches";
 }
 
+// A track that has finished fading into its clip, or was cleared and started on it afresh, shows
+// that clip over the setup pose and nothing of the clip before it, though it reuses its pose
+// buffer from frame to frame.
+TEST_F(ContentFixture, AFinishedFadeShowsTheClipOverTheSetupPose) {
+    PoseBuffer setup;
+    for (const BoneData& b : library->skeleton->bones) setup.bones.push_back(b.setup);
+    for (const SlotData& s : library->skeleton->slots) {
+        setup.slotColors.push_back(s.color);
+        setup.slotAttachments.push_back(s.setupAttachment);
+    }
+    for (const IkConstraintData& c : library->skeleton->ikConstraints) setup.ikMix.push_back(c.setupMix);
+    Skeleton skeleton(library->skeleton);
+    AnimationState state(library);
+    const auto& clips = library->Clips();
+    for (std::size_t c = 0; c < clips.size(); ++c) {
+        // Each clip after one that keys other bones (the library's order mixes them well).
+        const AnimationClip& clip = *clips[(c * 7) % clips.size()];
+        if (c % 2 == 1) state.ClearTrack(0); // no fade: the next clip cuts in
+        TrackEntry* entry = state.SetAnimation(0, clip.name, true);
+        ASSERT_NE(entry, nullptr);
+        for (int frame = 0; frame < 30; ++frame) {
+            state.Update(1.0f / 60.0f);
+            state.Apply(skeleton);
+        }
+        PoseBuffer expected = setup;
+        SampleClip(clip, entry->AnimationTime(), expected);
+        for (std::size_t b = 0; b < expected.bones.size(); ++b)
+            ASSERT_EQ(std::memcmp(&skeleton.Bones()[b].local, &expected.bones[b], sizeof(BoneLocal)), 0)
+                << clip.name << ": bone " << skeleton.Bones()[b].data->name;
+        for (std::size_t s = 0; s < expected.slotColors.size(); ++s) {
+            EXPECT_EQ(skeleton.Slots()[s].color, expected.slotColors[s]) << clip.name;
+            EXPECT_EQ(skeleton.Slots()[s].attachment, expected.slotAttachments[s]) << clip.name;
+        }
+        EXPECT_EQ(skeleton.IkMix(), expected.ikMix) << clip.name;
+    }
+}
+
 } // namespace

@@ -242,9 +242,12 @@ void AnimationState::Apply(Skeleton& skeleton) {
     PoseBuffer* base = &setup;
     for (Track& t : tracks) {
         if (!t.current) continue;
-        t.output = *base;
-        SampleClip(t.current->Animation(), t.current->AnimationTime(), t.output, t.cursor);
-        if (t.mixing && t.mixDuration > 0.0f) {
+        const AnimationClip& clip = t.current->Animation();
+        if (base != &setup || t.sampledOverSetup != &clip) t.output = *base;
+        SampleClip(clip, t.current->AnimationTime(), t.output, t.cursor);
+        const bool mixed = t.mixing && t.mixDuration > 0.0f;
+        t.sampledOverSetup = base == &setup && !mixed ? &clip : nullptr;
+        if (mixed) {
             const float a = Mathf::Clamp01(t.mixTime / t.mixDuration);
             for (std::size_t i = 0; i < t.output.bones.size(); ++i)
                 t.output.bones[i] = MixBone(t.snapshot.bones[i], t.output.bones[i], a);

@@ -124,6 +124,9 @@ private:
         PoseBuffer output;   // what this track produced last time it was applied
         PoseBuffer snapshot; // fade-in source
         SampleCursor cursor;
+        // The clip whose sample over the setup pose output last held, unmixed: output then still
+        // has the setup values wherever that clip has no timeline, and needs no fresh copy.
+        const AnimationClip* sampledOverSetup = nullptr;
         bool hasOutput = false;
         bool mixing = false;
         float mixTime = 0.0f;
