@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -205,6 +206,54 @@ std::vector<std::int16_t> ReadRecording(const std::string& file) {
     return samples;
 }
 
+// Plays through a real SDL_mixer device on SDL's disk driver (written as fast as the mixer
+// renders) and returns what it wrote once at least `frames` frames are in the file.
+std::vector<std::int16_t> RecordDevice(const char* bankText, std::size_t frames,
+                                       const std::function<void(engine::AudioEngine&)>& play) {
+    const std::string file = (std::filesystem::temp_directory_path() / ("rr-disk-audio-" + std::to_string(getpid()) + ".raw")).string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        engine::AudioEngine audio;
+        EXPECT_TRUE(audio.LoadBankText(bankText, "test.json"));
+        const bool opened = audio.OpenDevice();
+        EXPECT_TRUE(opened) << "SDL2_mixer or SDL's disk driver is missing";
+        if (opened) {
+            audio.FinishLoading();
+            play(audio);
+            audio.Update();
+            for (int wait = 0; wait < 500 && std::filesystem::file_size(file) < frames * 4; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    unsetenv("SDL_DISKAUDIODELAY");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+    std::vector<std::int16_t> recorded = ReadRecording(file);
+    std::filesystem::remove(file);
+    return recorded;
+}
+
+// The largest difference between the recording and `expected` (by frame from the sound's
+// start and side), at the best start within 64 frames before the first sound.
+int LargestDeviation(const std::vector<std::int16_t>& recorded, std::size_t frames, const std::function<int(std::size_t, int)>& expected) {
+    std::size_t firstSound = 0;
+    while (firstSound * 2 + 1 < recorded.size() && recorded[firstSound * 2] == 0 && recorded[firstSound * 2 + 1] == 0) ++firstSound;
+    if ((firstSound + frames) * 2 > recorded.size()) return 1 << 30;
+    int best = 1 << 30;
+    for (std::size_t start = firstSound > 64 ? firstSound - 64 : 0; start <= firstSound; ++start) {
+        int worst = 0;
+        for (std::size_t f = 0; f < frames && worst < best; ++f)
+            for (int c = 0; c < 2; ++c)
+                worst = std::max(worst, std::abs(recorded[(start + f) * 2 + static_cast<std::size_t>(c)] - expected(f, c)));
+        best = std::min(best, worst);
+    }
+    return best;
+}
+
+float Quantised(float sample) { return static_cast<float>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
+
 TEST(AudioDeviceTest, AStreamedLoopPlaysOnTheDeviceAsItsWholeRenderSoundsAtItsLayerGains) {
     // A loop with a note ringing across its end and an echo, so the device plays past a seam.
     constexpr const char* bankText = R"({"instruments": {"p": {"voices": [{"wave": "triangle", "decay": 0.4, "release": 0.05}]}},
@@ -212,62 +261,52 @@ TEST(AudioDeviceTest, AStreamedLoopPlaysOnTheDeviceAsItsWholeRenderSoundsAtItsLa
         {"name": "a", "parameter": "Music", "curve": [[0, 0], [1, 1]], "echo": {"beats": 0.5, "feedback": 0.3, "mix": 0.3},
          "tracks": [{"instrument": "p", "step": 1, "notes": "A3 . . E4"}]},
         {"name": "b", "parameter": "Music", "curve": [[0, 1], [1, 0.5]], "voices": [{"wave": "pink", "loopSpan": true, "attack": 0.1, "sustain": 1}]}]}}})";
-    const std::string file = (std::filesystem::temp_directory_path() / ("rr-disk-audio-" + std::to_string(getpid()) + ".raw")).string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1); // as fast as the mixer renders
-    const std::size_t wantFrames = 44100 * 5 / 2; // past the one-second loop's end twice
-    {
-        engine::AudioEngine audio;
-        ASSERT_TRUE(audio.LoadBankText(bankText, "test.json"));
-        ASSERT_TRUE(audio.OpenDevice()) << "SDL2_mixer or SDL's disk driver is missing";
-        audio.FinishLoading();
+    const std::size_t frames = 44100 * 5 / 2; // past the one-second loop's end twice
+    const std::vector<std::int16_t> recorded = RecordDevice(bankText, frames + 44100, [](engine::AudioEngine& audio) {
         engine::EventInstance bg = audio.CreateInstance("bg");
         bg.SetParameter("Music", 0.8f);
         bg.Start();
-        audio.Update();
-        for (int wait = 0; wait < 500 && std::filesystem::file_size(file) < (wantFrames + 44100) * 4; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    unsetenv("SDL_DISKAUDIODELAY");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_AUDIODRIVER");
-    const std::vector<std::int16_t> recorded = ReadRecording(file);
-    std::filesystem::remove(file);
-    ASSERT_GE(recorded.size(), (wantFrames + 44100) * 2);
-
+    });
     auto parsed = engine::ParseSoundBank(bankText, "test.json");
     ASSERT_TRUE(parsed.bank);
     const engine::RenderedSound whole = engine::Synthesize(*parsed.bank, parsed.bank->events[0]);
     ASSERT_EQ(whole.frames, 44100u);
     const float targets[] = {0.8f, 0.6f};
     const float step = 1.0f / (0.03f * 44100.0f); // the backend's gain ramp
-    auto expected = [&](std::size_t frame, int channel) {
+    const int deviation = LargestDeviation(recorded, frames, [&](std::size_t frame, int side) {
         float sum = 0.0f;
         for (std::size_t l = 0; l < 2; ++l) {
-            const float sample = whole.layers[l].samples[(frame % whole.frames) * 2 + static_cast<std::size_t>(channel)];
             const float gain = std::min(targets[l], static_cast<float>(frame + 1) * step);
-            sum += static_cast<float>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)) * gain;
+            sum += Quantised(whole.layers[l].samples[(frame % whole.frames) * 2 + static_cast<std::size_t>(side)]) * gain;
         }
         return static_cast<int>(std::clamp(sum, -32768.0f, 32767.0f));
-    };
-    // The instance starts at the first mixer pass after Start; find it near the first sound.
-    std::size_t firstSound = 0;
-    while (firstSound * 2 < recorded.size() && recorded[firstSound * 2] == 0 && recorded[firstSound * 2 + 1] == 0) ++firstSound;
-    int best = 1 << 30;
-    std::size_t start = 0;
-    for (std::size_t candidate = firstSound > 64 ? firstSound - 64 : 0; candidate <= firstSound; ++candidate) {
-        int worst = 0;
-        for (std::size_t f = 0; f < 2000 && worst < best; ++f)
-            for (int c = 0; c < 2; ++c)
-                worst = std::max(worst, std::abs(recorded[(candidate + f) * 2 + static_cast<std::size_t>(c)] - expected(f, c)));
-        if (worst < best) best = worst, start = candidate;
+    });
+    EXPECT_LE(deviation, 1); // rounding only, across two passes of the loop's seam
+}
+
+TEST(AudioDeviceTest, OneShotsPlayTheirLayersAtTheirDefaultGainsOnceAndMonoSoundsOnBothSides) {
+    // One layer centred (kept as one channel), and two layers of which the second is panned
+    // and under a parameter whose curve starts at 0.5.
+    constexpr const char* bankText = R"({"events": {
+      "tap": {"voices": [{"wave": "sine", "freq": 880, "decay": 0.2}]},
+      "gift": {"parameters": ["P"], "layers": [
+        {"name": "a", "voices": [{"wave": "saw", "freq": 220, "decay": 0.3}]},
+        {"name": "b", "parameter": "P", "curve": [[0, 0.5], [1, 1]], "voices": [{"wave": "triangle", "freq": 330, "pan": 0.7, "decay": 0.3}]}]}}})";
+    auto parsed = engine::ParseSoundBank(bankText, "test.json");
+    ASSERT_TRUE(parsed.bank);
+    for (const char* name : {"tap", "gift"}) {
+        const engine::RenderedSound whole = engine::Synthesize(*parsed.bank, *parsed.bank->Find(name));
+        const std::vector<std::int16_t> recorded =
+            RecordDevice(bankText, whole.frames + 44100, [name](engine::AudioEngine& audio) { audio.PlayOneShot(name); });
+        const int deviation = LargestDeviation(recorded, whole.frames + 22050, [&](std::size_t frame, int side) {
+            if (frame >= whole.frames) return 0; // played once, then silence
+            float sum = 0.0f;
+            for (const engine::RenderedLayer& layer : whole.layers)
+                sum += Quantised(layer.samples[frame * 2 + static_cast<std::size_t>(side)]) * (whole.layers.size() == 1 ? 1.0f : layer.GainAt({}));
+            return static_cast<int>(std::lround(std::clamp(sum, -32767.0f, 32767.0f)));
+        });
+        EXPECT_LE(deviation, 1) << name;
     }
-    int worst = 0;
-    for (std::size_t f = 0; f < wantFrames; ++f)
-        for (int c = 0; c < 2; ++c)
-            worst = std::max(worst, std::abs(recorded[(start + f) * 2 + static_cast<std::size_t>(c)] - expected(f, c)));
-    EXPECT_LE(worst, 1); // rounding only, across two passes of the loop's seam
 }
 
 } // namespace device

@@ -42,6 +42,7 @@ Loaded Open() {
                        Bind(library, "Mix_ReserveChannels", api.reserveChannels, e) &
                        Bind(library, "Mix_QuickLoad_RAW", api.quickLoadRaw, e) & Bind(library, "Mix_FreeChunk", api.freeChunk, e) &
                        Bind(library, "Mix_PlayChannel", api.playChannel, e) & Bind(library, "Mix_HaltChannel", api.haltChannel, e) &
+                       Bind(library, "Mix_Playing", api.playing, e) &
                        Bind(library, "Mix_Volume", api.volume, e) & Bind(library, "Mix_RegisterEffect", api.registerEffect, e) &
                        Bind(library, "Mix_UnregisterAllEffects", api.unregisterAllEffects, e) &
                        Bind(library, "Mix_Pause", api.pause, e) & Bind(library, "Mix_Resume", api.resume, e);

@@ -18,6 +18,7 @@ struct MixerLibrary {
     decltype(&Mix_FreeChunk) freeChunk = nullptr;
     decltype(&Mix_PlayChannel) playChannel = nullptr;
     decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
     decltype(&Mix_Volume) volume = nullptr;
     decltype(&Mix_RegisterEffect) registerEffect = nullptr;
     decltype(&Mix_UnregisterAllEffects) unregisterAllEffects = nullptr;

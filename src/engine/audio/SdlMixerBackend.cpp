@@ -68,9 +68,9 @@ void MixInstance(int /*channel*/, void* stream, int length, void* data) {
                     gain = std::fabs(delta) <= mix.step ? targets[l] : gain + (delta > 0 ? mix.step : -mix.step);
                 }
                 const SdlMixerBackend::Pcm& pcm = *mix.layers[l];
-                if (gain == 0.0f || mix.position * 2 + 1 >= pcm.size()) continue;
-                left += static_cast<float>(pcm[mix.position * 2]) * gain;
-                right += static_cast<float>(pcm[mix.position * 2 + 1]) * gain;
+                if (gain == 0.0f || mix.position >= pcm.Frames()) continue;
+                left += static_cast<float>(pcm.At(mix.position, 0)) * gain;
+                right += static_cast<float>(pcm.At(mix.position, 1)) * gain;
             }
             if (++mix.position == mix.frames && mix.loop) mix.position = 0;
         }
@@ -78,6 +78,31 @@ void MixInstance(int /*channel*/, void* stream, int length, void* data) {
         out[f * 2 + 1] = static_cast<Sint16>(std::clamp(right, -32768.0f, 32767.0f));
     }
 }
+
+// Runs on the mixer thread for a one-shot's channel: its layers at their gains, then silence
+// for what is left of the last pass of the silent chunk under it.
+void MixOneShot(int /*channel*/, void* stream, int length, void* data) {
+    auto& play = *static_cast<SdlMixerBackend::OneShotMix*>(data);
+    auto* out = static_cast<Sint16*>(stream);
+    const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(Sint16));
+    for (std::size_t f = 0; f < frames; ++f, ++play.position) {
+        float left = 0.0f, right = 0.0f;
+        if (play.position < play.frames) {
+            for (std::size_t l = 0; l < play.layers.size(); ++l) {
+                const SdlMixerBackend::Pcm& pcm = *play.layers[l];
+                if (play.position >= pcm.Frames()) continue;
+                left += static_cast<float>(pcm.At(play.position, 0)) * play.gains[l];
+                right += static_cast<float>(pcm.At(play.position, 1)) * play.gains[l];
+            }
+        }
+        // Rounded as the premixed copy it replaces was.
+        out[f * 2] = static_cast<Sint16>(std::lround(std::clamp(left, -32767.0f, 32767.0f)));
+        out[f * 2 + 1] = static_cast<Sint16>(std::lround(std::clamp(right, -32767.0f, 32767.0f)));
+    }
+}
+
+// SDL_mixer calls this when the channel ends, is halted, or the effect is removed.
+void OneShotDone(int /*channel*/, void* data) { delete static_cast<SdlMixerBackend::OneShotMix*>(data); }
 
 // Told by SDL's event queue when an output device goes away; we only ever open one.
 int WatchDeviceRemoval(void* data, SDL_Event* event) {
@@ -87,10 +112,6 @@ int WatchDeviceRemoval(void* data, SDL_Event* event) {
 }
 
 } // namespace
-
-SdlMixerBackend::Chunk::~Chunk() {
-    if (chunk) Mixer().freeChunk(chunk);
-}
 
 SdlMixerBackend::SdlMixerBackend() : silence(static_cast<std::size_t>(OutputRate) / 4 * 2, 0) {
     silentChunk = Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(silence.data()), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
@@ -141,19 +162,19 @@ std::shared_ptr<const SdlMixerBackend::Pcm> SdlMixerBackend::Convert(const std::
             }
         }
     }
-    pcm->resize(source->size());
-    for (std::size_t i = 0; i < source->size(); ++i)
-        (*pcm)[i] = static_cast<std::int16_t>(std::lround(std::clamp((*source)[i], -1.0f, 1.0f) * 32767.0f));
+    std::vector<std::int16_t>& out = pcm->samples;
+    out.resize(source->size());
+    for (std::size_t i = 0; i < source->size(); ++i) out[i] = Quantise((*source)[i]);
+    bool same = true;
+    for (std::size_t f = 0; f + 1 < out.size() && same; f += 2) same = out[f] == out[f + 1];
+    if (same) {
+        // Both sides alike: keep one.
+        for (std::size_t f = 0; f < out.size() / 2; ++f) out[f] = out[f * 2];
+        out.resize(out.size() / 2);
+        out.shrink_to_fit();
+        pcm->channels = 1;
+    }
     return pcm;
-}
-
-std::unique_ptr<SdlMixerBackend::Chunk> SdlMixerBackend::MakeChunk(std::shared_ptr<const Pcm> pcm) const {
-    auto chunk = std::make_unique<Chunk>();
-    chunk->pcm = std::move(pcm);
-    if (!chunk->pcm->empty())
-        chunk->chunk = Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(chunk->pcm->data())),
-                                         static_cast<Uint32>(chunk->pcm->size() * sizeof(std::int16_t)));
-    return chunk;
 }
 
 void SdlMixerBackend::Clear() {
@@ -169,25 +190,12 @@ void SdlMixerBackend::Load(int event, const EventDesc& /*description*/, std::sha
     LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
     loaded.loop = sound->loop;
     loaded.layers.clear();
+    loaded.streamOnce.reset();
     loaded.stream = sound->stream;
-    if (sound->stream) {
-        loaded.oneShot.reset();
-        loaded.defaultGains.clear();
-        for (const RenderedLayer& layer : sound->layers) loaded.defaultGains.push_back(std::max(layer.GainAt({}), 0.0f));
-    } else if (sound->layers.size() == 1) {
-        loaded.layers.push_back(Convert(sound->layers[0].samples, sound->sampleRate));
-        loaded.oneShot = MakeChunk(loaded.layers[0]);
-    } else {
-        for (const RenderedLayer& layer : sound->layers) loaded.layers.push_back(Convert(layer.samples, sound->sampleRate));
-        loaded.oneShot.reset();
-        loaded.defaultGains.clear();
-        if (sound->loop) {
-            // A loop plays through instances; its one-shot mix (the whole length again) is
-            // made only if it is ever played as a one-shot.
-            for (const RenderedLayer& layer : sound->layers) loaded.defaultGains.push_back(std::max(layer.GainAt({}), 0.0f));
-        } else {
-            loaded.oneShot = MakeChunk(Convert(sound->Mix({}), sound->sampleRate));
-        }
+    loaded.defaultGains.clear();
+    for (const RenderedLayer& layer : sound->layers) {
+        loaded.defaultGains.push_back(sound->layers.size() == 1 ? 1.0f : std::max(layer.GainAt({}), 0.0f));
+        if (!sound->stream) loaded.layers.push_back(Convert(layer.samples, sound->sampleRate));
     }
     loaded.loaded = true;
 }
@@ -197,14 +205,15 @@ bool SdlMixerBackend::IsLoaded(int event) const {
 }
 
 void SdlMixerBackend::PlayOneShot(int event) {
-    if (!IsLoaded(event)) return;
+    if (!IsLoaded(event) || !silentChunk) return;
     LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
-    if (!loaded.oneShot && loaded.stream) {
+    if (loaded.stream && !loaded.streamOnce) {
         // Once through the loop at its default mix, rendered now: no game plays its music as a
         // one-shot, so this is kept simple rather than fast.
         LoopStream stream(*loaded.stream);
         const std::size_t layers = std::min<std::size_t>(stream.LayerCount(), 16);
-        auto mixed = std::make_shared<Pcm>(stream.LoopFrames() * 2);
+        auto mixed = std::make_shared<Pcm>();
+        mixed->samples.resize(stream.LoopFrames() * 2);
         std::vector<std::vector<float>> block(layers, std::vector<float>(4096 * 2));
         float* pointers[16];
         for (std::size_t l = 0; l < layers; ++l) pointers[l] = block[l].data();
@@ -215,25 +224,38 @@ void SdlMixerBackend::PlayOneShot(int event) {
                 float sum = 0.0f;
                 for (std::size_t l = 0; l < layers && l < loaded.defaultGains.size(); ++l)
                     sum += static_cast<float>(Quantise(block[l][i])) * loaded.defaultGains[l];
-                (*mixed)[done * 2 + i] = static_cast<std::int16_t>(std::lround(std::clamp(sum, -32767.0f, 32767.0f)));
+                mixed->samples[done * 2 + i] = static_cast<std::int16_t>(std::lround(std::clamp(sum, -32767.0f, 32767.0f)));
             }
             done += count;
         }
-        loaded.oneShot = MakeChunk(std::move(mixed));
+        loaded.streamOnce = std::move(mixed);
     }
-    if (!loaded.oneShot && !loaded.defaultGains.empty()) {
-        std::size_t length = 0;
-        for (const auto& layer : loaded.layers) length = std::max(length, layer->size());
-        auto mixed = std::make_shared<Pcm>(length);
-        for (std::size_t i = 0; i < length; ++i) {
-            float sum = 0.0f;
-            for (std::size_t l = 0; l < loaded.layers.size(); ++l)
-                if (i < loaded.layers[l]->size()) sum += static_cast<float>((*loaded.layers[l])[i]) * loaded.defaultGains[l];
-            (*mixed)[i] = static_cast<std::int16_t>(std::lround(std::clamp(sum, -32767.0f, 32767.0f)));
-        }
-        loaded.oneShot = MakeChunk(std::move(mixed));
+    auto play = std::make_unique<OneShotMix>();
+    if (loaded.streamOnce) {
+        play->layers = {loaded.streamOnce};
+        play->gains = {1.0f};
+    } else {
+        play->layers = loaded.layers;
+        play->gains = loaded.defaultGains;
     }
-    if (loaded.oneShot && loaded.oneShot->chunk) Mixer().playChannel(-1, loaded.oneShot->chunk, 0);
+    for (const auto& layer : play->layers) play->frames = std::max(play->frames, layer->Frames());
+    if (play->frames == 0) return;
+    // A free channel outside the instances' ones; none free: the sound is dropped, as
+    // SDL_mixer itself would.
+    int channel = -1;
+    for (int c = ReservedChannels; c < MixChannels && channel < 0; ++c)
+        if (!Mixer().playing(c)) channel = c;
+    if (channel < 0) return;
+    // The effect goes on before the channel plays; the silent chunk under it runs whole passes.
+    const std::size_t passFrames = silence.size() / 2;
+    const int loops = static_cast<int>((play->frames + passFrames - 1) / passFrames) - 1;
+    OneShotMix* mix = play.release();
+    if (!Mixer().registerEffect(channel, MixOneShot, OneShotDone, mix)) {
+        delete mix;
+        return;
+    }
+    Mixer().volume(channel, MIX_MAX_VOLUME);
+    if (Mixer().playChannel(channel, silentChunk, loops) < 0) Mixer().unregisterAllEffects(channel); // frees the mix
 }
 
 int SdlMixerBackend::StartInstance(int event) {
@@ -260,7 +282,7 @@ int SdlMixerBackend::StartInstance(int event) {
     }
     mix.targets = std::vector<std::atomic<float>>(layerCount);
     mix.current.assign(layerCount, 0.0f);
-    for (const auto& layer : mix.layers) mix.frames = std::max(mix.frames, layer->size() / 2);
+    for (const auto& layer : mix.layers) mix.frames = std::max(mix.frames, layer->Frames());
     mix.loop = loaded.loop;
     mix.step = 1.0f / (RampSeconds * OutputRate);
     Mixer().volume(channel, MIX_MAX_VOLUME);

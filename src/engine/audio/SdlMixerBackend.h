@@ -44,8 +44,21 @@ public:
     void SetPaused(bool paused) override;
     bool DeviceLost() const override { return lost.load(); }
 
-    // Samples at the output rate, S16 stereo interleaved.
-    using Pcm = std::vector<std::int16_t>;
+    // Samples at the output rate, S16: one channel when both sides are the same (most one-shots
+    // are), else two interleaved.
+    struct Pcm {
+        std::vector<std::int16_t> samples;
+        int channels = 2;
+        std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+        std::int16_t At(std::size_t frame, int side) const { return samples[frame * static_cast<std::size_t>(channels) + (channels == 2 ? static_cast<std::size_t>(side) : 0)]; }
+    };
+    // What a one-shot's channel effect reads: its layers at fixed gains, once through.
+    struct OneShotMix {
+        std::vector<std::shared_ptr<const Pcm>> layers;
+        std::vector<float> gains;
+        std::size_t frames = 0;
+        std::size_t position = 0;
+    };
     // What an instance's channel effect reads; the mixer thread owns `position` and `current`.
     struct InstanceMix {
         std::vector<std::shared_ptr<const Pcm>> layers;
@@ -62,19 +75,15 @@ public:
 
 private:
     SdlMixerBackend();
-    // A chunk and the samples it points at.
-    struct Chunk {
-        std::shared_ptr<const Pcm> pcm;
-        Mix_Chunk* chunk = nullptr;
-        ~Chunk();
-    };
     struct LoadedEvent {
         bool loaded = false;
         bool loop = false;
-        std::unique_ptr<Chunk> oneShot;             // every layer mixed at its default gain
-        std::vector<float> defaultGains;            // a loop's, to mix `oneShot` when first played
-        std::vector<std::shared_ptr<const Pcm>> layers; // for instances
-        std::shared_ptr<const LoopStream> stream;        // a streamed loop at its start, instead
+        // A one-shot plays every layer at its default gain, mixed on its channel as it plays
+        // (no second, premixed copy).
+        std::vector<float> defaultGains;
+        std::vector<std::shared_ptr<const Pcm>> layers; // for one-shots and instances
+        std::shared_ptr<const LoopStream> stream;       // a streamed loop at its start, instead
+        std::shared_ptr<const Pcm> streamOnce;          // its one pass at the default mix, if ever asked for
     };
     struct Instance {
         int channel = -1;
@@ -82,12 +91,11 @@ private:
     };
 
     std::shared_ptr<const Pcm> Convert(const std::vector<float>& stereo, int sampleRate) const;
-    std::unique_ptr<Chunk> MakeChunk(std::shared_ptr<const Pcm> pcm) const;
     void Halt(Instance& instance);
 
     std::vector<LoadedEvent> events;
     std::vector<Instance> instances;
-    Pcm silence; // what instance channels loop under their effect
+    std::vector<std::int16_t> silence; // what effect channels loop under their effect
     Mix_Chunk* silentChunk = nullptr;
     std::atomic<bool> lost{false};
     bool paused = false;
