@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <functional>
 
 #include "engine/audio/SdlMixerBackend.h"
@@ -288,7 +291,14 @@ void AudioEngine::PushGains(Instance& instance) {
 
 void AudioEngine::Update() {
     if (!pending.empty()) CollectRenders(false);
-    if (pending.empty() && !workers.empty()) workers.clear(); // every job is done: they are leaving
+    if (pending.empty() && !workers.empty()) {
+        workers.clear(); // every job is done: they are leaving
+#if defined(__GLIBC__)
+        // The renders' float samples (several MB, freed by now) sit between live blocks, where
+        // malloc keeps them resident; hand those pages back.
+        malloc_trim(0);
+#endif
+    }
     if (backend->DeviceLost()) {
         Log::Warning(std::string("[Audio] the sound device was lost (") + backend->Name() + "); the game carries on silent");
         UseBackend(std::make_unique<SilentAudioBackend>());
