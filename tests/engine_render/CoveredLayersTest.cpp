@@ -92,6 +92,20 @@ TEST_F(CoveredLayersTest, LayersCutBehindBandsLookAsIfDrawnWhole) {
         hill->indices = {0, 1, 2};
         cut.push_back({hill, 5.0f});
         whole.push_back({hill, 5.0f});
+        // Thin strips, narrower than the view: many of their triangles lie wholly in covered
+        // rows or off the view, and must not take their neighbours with them.
+        auto strips = std::make_shared<Mesh>();
+        for (int i = 0; i < 60; ++i) {
+            const float y = -7.5f + 0.25f * static_cast<float>(i);
+            const auto b = static_cast<std::uint32_t>(strips->vertices.size());
+            const float x0 = i % 3 == 0 ? 12.0f : -4.0f; // every third strip wholly right of the view
+            strips->vertices.insert(strips->vertices.end(), {{x0, y, 0}, {x0 + 6.0f, y, 0}, {x0 + 6.0f, y + 0.2f, 0}, {x0, y + 0.2f, 0}});
+            const Color c = i % 2 ? Color::FromBytes(230, 230, 60) : Color::FromBytes(40, 40, 40);
+            strips->colors.insert(strips->colors.end(), {c, c, c, c});
+            strips->indices.insert(strips->indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        cut.push_back({strips, 4.0f});
+        whole.push_back({strips, 4.0f});
         for (std::size_t i = 0; i < c.bands.size(); ++i) {
             const Color colour = i % 2 ? gravel : grass;
             cut.push_back({Rectangle(-Wide, c.bands[i].first, Wide, c.bands[i].second, colour, colour), 0.0f});
@@ -113,6 +127,16 @@ TEST_F(CoveredLayersTest, ALayerWhollyBehindBandsIsNotDrawn) {
     EXPECT_EQ(Render().DrawnBatchCount(), 2);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; x += 7) ASSERT_FALSE(Near(PixelAt(pixels, W, x, y), Color::FromBytes(200, 40, 30), 60)) << x << "," << y;
+}
+
+TEST_F(CoveredLayersTest, ABatchWhollyOffTheTargetIsNotDrawn) {
+    const Color grass = Color::FromBytes(90, 140, 70);
+    for (const Vector2 at : {Vector2{14, 0}, Vector2{-14, 0}, Vector2{0, 9}, Vector2{0, -9}}) {
+        SCOPED_TRACE(at.x + at.y);
+        Draw({{Rectangle(at.x - 1, at.y - 1, at.x + 1, at.y + 1, grass, grass), 0.0f},
+              {Rectangle(-1, -1, 1, 1, grass, grass), 0.0f}});
+        EXPECT_EQ(Render().DrawnBatchCount(), 1);
+    }
 }
 
 TEST_F(CoveredLayersTest, OnlyOpaqueFullWidthRectanglesInFrontCover) {

@@ -410,12 +410,16 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
             if (indices.empty() || vertices.empty()) continue;
             SDL_Texture* texture = Upload(batch->texture);
             const Texture* source = texture ? batch->texture.get() : nullptr;
-            float low = vertices[static_cast<std::size_t>(indices[0])].position.y, high = low;
+            const SDL_FPoint start = vertices[static_cast<std::size_t>(indices[0])].position;
+            float left = start.x, right = start.x, low = start.y, high = start.y;
             for (int i : indices) {
-                low = std::min(low, vertices[static_cast<std::size_t>(i)].position.y);
-                high = std::max(high, vertices[static_cast<std::size_t>(i)].position.y);
+                const SDL_FPoint p = vertices[static_cast<std::size_t>(i)].position;
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
             }
-            worldBatches.push_back({worldVertices.size(), vertices.size(), worldIndices.size(), indices.size(), low, high,
+            worldBatches.push_back({worldVertices.size(), vertices.size(), worldIndices.size(), indices.size(), left, right, low, high,
                                     texture, source, BlendingOf(*batch, texture, vertices), 0});
             worldVertices.insert(worldVertices.end(), vertices.begin(), vertices.end());
             worldIndices.insert(worldIndices.end(), indices.begin(), indices.end());
@@ -448,11 +452,31 @@ int SdlBackend::Draw(const DrawList& list, int width, int height, Color clearCol
                 VisibleRows(covered, batch.low, batch.high, height, openRows);
             }
             bool any = false;
-            for (const Scissor& rows : openRows)
-                any = SubmitBatch(worldVertices.data() + batch.firstVertex, batch.vertexCount,
-                                  worldIndices.data() + batch.firstIndex, batch.indexCount, batch.texture, batch.source,
-                                  batch.blending, rows) ||
+            const SDL_Vertex* v = worldVertices.data() + batch.firstVertex;
+            const int* index = worldIndices.data() + batch.firstIndex;
+            for (const Scissor& rows : openRows) {
+                // Only the triangles that reach the target within these rows: the rest would draw
+                // no pixel, yet each costs the rasteriser its setup (the sky disc and the hills
+                // reach far past the view and down behind the fields).
+                const float top = rows.on ? static_cast<float>(rows.top) : 0.0f;
+                const float bottom = rows.on ? static_cast<float>(rows.bottom) : h;
+                const int* kept = index;
+                std::size_t keptCount = batch.indexCount;
+                if (batch.left < 0.0f || batch.right > w || batch.low < top || batch.high > bottom) {
+                    reaching.clear();
+                    for (std::size_t t = 0; t + 2 < batch.indexCount; t += 3) {
+                        const SDL_FPoint a = v[index[t]].position, b = v[index[t + 1]].position, c = v[index[t + 2]].position;
+                        if (std::max({a.x, b.x, c.x}) < 0.0f || std::min({a.x, b.x, c.x}) > w ||
+                            std::max({a.y, b.y, c.y}) < top || std::min({a.y, b.y, c.y}) > bottom)
+                            continue;
+                        reaching.insert(reaching.end(), {index[t], index[t + 1], index[t + 2]});
+                    }
+                    kept = reaching.data();
+                    keptCount = reaching.size();
+                }
+                any = SubmitBatch(v, batch.vertexCount, kept, keptCount, batch.texture, batch.source, batch.blending, rows) ||
                       any;
+            }
             if (any) ++drawn;
         }
         Flush();

@@ -73,7 +73,7 @@ private:
     // A projected world batch, waiting for the rows in front of it to be known.
     struct WorldBatch {
         std::size_t firstVertex, vertexCount, firstIndex, indexCount; // in worldVertices / worldIndices
-        float low, high; // rows it reaches
+        float left, right, low, high; // what it reaches on the target
         SDL_Texture* texture;
         const Texture* source; // of the texture (nullptr without one)
         Blending blending;
@@ -126,6 +126,7 @@ private:
     std::size_t coverSetCount = 0;                   // in use this frame
     std::vector<CoveredRows> covering;               // scratch
     std::vector<Scissor> openRows;                   // scratch
+    std::vector<int> reaching;                       // scratch: the triangles a piece draws
     Scissor runScissor, appliedScissor;
     int targetWidth = 0;
     std::vector<std::uint32_t> readBack; // blur scratch
