@@ -74,7 +74,10 @@ struct Window::Impl {
     void UpdateLogicalSize(bool report = true) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
-        logicalWidth = Screen::RequestedWidth() > 0 ? Screen::RequestedWidth() : 1280;
+        // Until the window reports, the scene may still be building on another thread and setting
+        // its request; the report computes the size again with it.
+        const int requested = report ? Screen::RequestedWidth() : 0;
+        logicalWidth = requested > 0 ? requested : 1280;
         // The height follows the window's shape, within the aspects the screens are laid out for.
         const double aspect = (w > 0 && h > 0) ? std::clamp(static_cast<double>(w) / h, NarrowestAspect, WidestAspect)
                                                : 16.0 / 9.0;
@@ -160,7 +163,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 }
 
 void Window::ReportToScreen() {
-    Screen::SetSize(impl->logicalWidth, impl->logicalHeight);
+    impl->UpdateLogicalSize(true);
     SetVSync(Screen::VSyncCount() > 0);
 }
 
