@@ -22,6 +22,17 @@ struct ContentFixture : ::testing::Test {
         library = AnimationLibrary::Load("Animations/Fighter");
     }
     const AnimationClip& Clip(const std::string& name) const { return *library->Find(name); }
+    // The fighter's setup pose as a sample starts from it.
+    static PoseBuffer SetupPose() {
+        PoseBuffer setup;
+        for (const BoneData& b : library->skeleton->bones) setup.bones.push_back(b.setup);
+        for (const SlotData& s : library->skeleton->slots) {
+            setup.slotColors.push_back(s.color);
+            setup.slotAttachments.push_back(s.setupAttachment);
+        }
+        for (const IkConstraintData& c : library->skeleton->ikConstraints) setup.ikMix.push_back(c.setupMix);
+        return setup;
+    }
 };
 std::shared_ptr<const AnimationLibrary> ContentFixture::library;
 
@@ -215,13 +226,7 @@ TEST_F(ContentFixture, PosingFrameAfterFrameMatchesAFreshPose) {
 // cursor holding nonsense; so does one that shares a search among timelines keyed alike, and
 // a clip never indexed for that (made by hand) is sampled timeline by timeline.
 TEST_F(ContentFixture, SamplingFromACursorMatchesAFullSearch) {
-    PoseBuffer setup;
-    for (const BoneData& b : library->skeleton->bones) setup.bones.push_back(b.setup);
-    for (const SlotData& s : library->skeleton->slots) {
-        setup.slotColors.push_back(s.color);
-        setup.slotAttachments.push_back(s.setupAttachment);
-    }
-    for (const IkConstraintData& c : library->skeleton->ikConstraints) setup.ikMix.push_back(c.setupMix);
+    const PoseBuffer setup = SetupPose();
     int shared = 0;
     for (const auto& loaded : library->Clips()) {
         if (loaded->keyGrids.size() < loaded->boneTimelines.size()) ++shared;
@@ -254,13 +259,7 @@ TEST_F(ContentFixture, SamplingFromACursorMatchesAFullSearch) {
 // that clip over the setup pose and nothing of the clip before it, though it reuses its pose
 // buffer from frame to frame.
 TEST_F(ContentFixture, AFinishedFadeShowsTheClipOverTheSetupPose) {
-    PoseBuffer setup;
-    for (const BoneData& b : library->skeleton->bones) setup.bones.push_back(b.setup);
-    for (const SlotData& s : library->skeleton->slots) {
-        setup.slotColors.push_back(s.color);
-        setup.slotAttachments.push_back(s.setupAttachment);
-    }
-    for (const IkConstraintData& c : library->skeleton->ikConstraints) setup.ikMix.push_back(c.setupMix);
+    const PoseBuffer setup = SetupPose();
     Skeleton skeleton(library->skeleton);
     AnimationState state(library);
     const auto& clips = library->Clips();
