@@ -1,4 +1,4 @@
-// The game's audio path on a real SDL_mixer device (SDL's dummy driver unless SDL_AUDIODRIVER
+// The game's audio path on a real SDL audio device (SDL's dummy driver unless SDL_AUDIODRIVER
 // says otherwise): what rendering the sound bank costs, and the mixer's CPU for one second of
 // the background music with its layers moving plus 20 one-shots.
 //
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    auto device = engine::SdlMixerBackend::Open(error);
+    auto device = engine::SdlAudioBackend::Open(error);
     if (!device) {
         std::fprintf(stderr, "bench_audio: no audio device (%s)\n", error.c_str());
         return 1;

@@ -206,7 +206,7 @@ std::vector<std::int16_t> ReadRecording(const std::string& file) {
     return samples;
 }
 
-// Plays through a real SDL_mixer device on SDL's disk driver (written as fast as the mixer
+// Plays through a real SDL audio device on SDL's disk driver (written as fast as the mixer
 // renders) and returns what it wrote once at least `frames` frames are in the file.
 std::vector<std::int16_t> RecordDevice(const char* bankText, std::size_t frames,
                                        const std::function<void(engine::AudioEngine&)>& play) {

@@ -1,5 +1,5 @@
 #pragma once
-// Where the audio engine's sound goes: a device (SdlMixerBackend) or nowhere, with a record of
+// Where the audio engine's sound goes: a device (SdlAudioBackend) or nowhere, with a record of
 // what would have played (SilentAudioBackend). The engine talks to exactly one at a time and may
 // swap it while events play (a device that opens late, or one that goes away).
 //

@@ -7,7 +7,7 @@
 #endif
 #include <functional>
 
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -159,7 +159,7 @@ void AudioEngine::ApplyPause() { backend->SetPaused(pausedByGame || pausedByAppl
 
 bool AudioEngine::OpenDevice() {
     std::string error;
-    auto device = SdlMixerBackend::Open(error);
+    auto device = SdlAudioBackend::Open(error);
     if (!device) {
         Log::Warning("[Audio] no sound device (" + error + "); the game runs silent");
         return false;

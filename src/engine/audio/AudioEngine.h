@@ -8,7 +8,7 @@
 //   music.Start();  music.SetParameter("Music", 0.5f);
 //
 // The engine starts on the silent backend (headless runs and tests never touch a device);
-// OpenDevice moves to the SDL_mixer backend, and a device that fails or goes away puts the
+// OpenDevice moves to the SDL audio backend, and a device that fails or goes away puts the
 // silent backend back with one log line. Events keep playing across such swaps.
 //
 // Samples are rendered only for a backend that plays them, on two worker threads (the loop
@@ -90,7 +90,7 @@ public:
     void SetPausedByApplication(bool paused);
     bool PausedByApplication() const { return pausedByApplication; }
 
-    // Opens the sound device through SDL_mixer. On failure logs one line and stays silent.
+    // Opens the sound device through SDL. On failure logs one line and stays silent.
     bool OpenDevice();
     // Uses this backend from now on (instances that play carry on in it).
     void UseBackend(std::unique_ptr<AudioBackend> next);

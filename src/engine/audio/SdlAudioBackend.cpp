@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
 
@@ -6,23 +6,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/audio/MixerLibrary.h"
-
 namespace engine {
 namespace {
-
-// Every call below comes from a backend that Open made, so the library is there.
-const MixerLibrary& Mixer() { return *MixerLibrary::Get(); }
 
 // Gains ramp over this long at most: fast enough to follow the game, slow enough not to click.
 constexpr float RampSeconds = 0.03f;
 
-// Runs on the mixer thread for an instance's channel: replaces the silence in `stream` (S16
-// stereo) with the instance's layers at their gains.
 // As the whole-loop path stores it: 16 bits, rounded.
 Sint16 Quantise(float sample) { return static_cast<Sint16>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
 
-void MixStream(SdlMixerBackend::InstanceMix& mix, Sint16* out, std::size_t frames, const float* targets) {
+void MixStream(SdlAudioBackend::InstanceMix& mix, Sint16* out, std::size_t frames, const float* targets) {
     const std::size_t layers = std::min<std::size_t>(mix.block.size(), 16);
     float* pointers[16];
     for (std::size_t l = 0; l < layers; ++l) {
@@ -47,10 +40,8 @@ void MixStream(SdlMixerBackend::InstanceMix& mix, Sint16* out, std::size_t frame
     }
 }
 
-void MixInstance(int /*channel*/, void* stream, int length, void* data) {
-    auto& mix = *static_cast<SdlMixerBackend::InstanceMix*>(data);
-    auto* out = static_cast<Sint16*>(stream);
-    const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(Sint16));
+// An instance's block: its layers at their gains, ramping towards the targets.
+void MixInstance(SdlAudioBackend::InstanceMix& mix, Sint16* out, std::size_t frames) {
     const std::size_t layers = mix.stream ? mix.block.size() : mix.layers.size();
     float targets[16];
     for (std::size_t l = 0; l < layers && l < 16; ++l) targets[l] = mix.targets[l].load(std::memory_order_relaxed);
@@ -67,7 +58,7 @@ void MixInstance(int /*channel*/, void* stream, int length, void* data) {
                     const float delta = targets[l] - gain;
                     gain = std::fabs(delta) <= mix.step ? targets[l] : gain + (delta > 0 ? mix.step : -mix.step);
                 }
-                const SdlMixerBackend::Pcm& pcm = *mix.layers[l];
+                const SdlAudioBackend::Pcm& pcm = *mix.layers[l];
                 if (gain == 0.0f || mix.position >= pcm.Frames()) continue;
                 left += static_cast<float>(pcm.At(mix.position, 0)) * gain;
                 right += static_cast<float>(pcm.At(mix.position, 1)) * gain;
@@ -79,17 +70,13 @@ void MixInstance(int /*channel*/, void* stream, int length, void* data) {
     }
 }
 
-// Runs on the mixer thread for a one-shot's channel: its layers at their gains, then silence
-// for what is left of the last pass of the silent chunk under it.
-void MixOneShot(int /*channel*/, void* stream, int length, void* data) {
-    auto& play = *static_cast<SdlMixerBackend::OneShotMix*>(data);
-    auto* out = static_cast<Sint16*>(stream);
-    const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(Sint16));
+// A one-shot's block: its layers at their gains, then silence once it is through.
+void MixOneShot(SdlAudioBackend::OneShotMix& play, Sint16* out, std::size_t frames) {
     for (std::size_t f = 0; f < frames; ++f, ++play.position) {
         float left = 0.0f, right = 0.0f;
         if (play.position < play.frames) {
             for (std::size_t l = 0; l < play.layers.size(); ++l) {
-                const SdlMixerBackend::Pcm& pcm = *play.layers[l];
+                const SdlAudioBackend::Pcm& pcm = *play.layers[l];
                 if (play.position >= pcm.Frames()) continue;
                 left += static_cast<float>(pcm.At(play.position, 0)) * play.gains[l];
                 right += static_cast<float>(pcm.At(play.position, 1)) * play.gains[l];
@@ -101,9 +88,6 @@ void MixOneShot(int /*channel*/, void* stream, int length, void* data) {
     }
 }
 
-// SDL_mixer calls this when the channel ends, is halted, or the effect is removed.
-void OneShotDone(int /*channel*/, void* data) { delete static_cast<SdlMixerBackend::OneShotMix*>(data); }
-
 // Told by SDL's event queue when an output device goes away; we only ever open one.
 int WatchDeviceRemoval(void* data, SDL_Event* event) {
     if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture)
@@ -113,38 +97,72 @@ int WatchDeviceRemoval(void* data, SDL_Event* event) {
 
 } // namespace
 
-SdlMixerBackend::SdlMixerBackend() : silence(static_cast<std::size_t>(OutputRate) / 4 * 2, 0) {
-    silentChunk = Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(silence.data()), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
-}
-
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
-    if (!MixerLibrary::Get(&error)) return nullptr;
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     // No changes allowed: SDL converts to the device, and our samples are always S16 stereo.
-    if (Mixer().openAudioDevice(OutputRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    SDL_AudioSpec want{};
+    want.freq = OutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Callback;
+    want.userdata = backend.get();
+    SDL_AudioSpec have{};
+    backend->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (backend->device == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mixer().allocateChannels(MixChannels);
-    Mixer().reserveChannels(ReservedChannels);
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    backend->voiceBlock.resize(static_cast<std::size_t>(have.samples > 0 ? have.samples : 1024) * 2);
+    backend->playingOneShots.reserve(OneShotVoices);
     SDL_AddEventWatch(WatchDeviceRemoval, &backend->lost);
+    SDL_PauseAudioDevice(backend->device, 0);
     return backend;
 }
 
-SdlMixerBackend::~SdlMixerBackend() {
+SdlAudioBackend::~SdlAudioBackend() {
     SDL_DelEventWatch(WatchDeviceRemoval, &lost);
-    Clear(); // channels stop and chunks are freed while the mixer is still open
-    if (silentChunk) Mixer().freeChunk(silentChunk);
-    Mixer().closeAudio();
+    SDL_CloseAudioDevice(device); // the audio thread has stopped once this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<const SdlMixerBackend::Pcm> SdlMixerBackend::Convert(const std::vector<float>& stereo, int sampleRate) const {
+void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int length) {
+    static_cast<SdlAudioBackend*>(self)->Mix(reinterpret_cast<Sint16*>(stream),
+                                             static_cast<std::size_t>(length) / (2 * sizeof(Sint16)));
+}
+
+void SdlAudioBackend::Mix(std::int16_t* out, std::size_t frames) {
+    std::fill(out, out + frames * 2, std::int16_t{0});
+    if (paused) return; // every voice holds where it is
+    if (voiceBlock.size() < frames * 2) voiceBlock.resize(frames * 2); // a larger block than the device's
+    std::int16_t* block = voiceBlock.data();
+    auto addIn = [&] {
+        for (std::size_t i = 0; i < frames * 2; ++i)
+            out[i] = static_cast<std::int16_t>(std::clamp(static_cast<int>(out[i]) + static_cast<int>(block[i]), -32768, 32767));
+    };
+    for (InstanceMix* mix : playingInstances) {
+        if (!mix) continue;
+        MixInstance(*mix, block, frames);
+        addIn();
+    }
+    for (std::size_t v = 0; v < playingOneShots.size();) {
+        OneShotMix& play = *playingOneShots[v];
+        MixOneShot(play, block, frames);
+        addIn();
+        if (play.position >= play.frames) {
+            playingOneShots.erase(playingOneShots.begin() + static_cast<std::ptrdiff_t>(v));
+        } else {
+            ++v;
+        }
+    }
+}
+
+std::shared_ptr<const SdlAudioBackend::Pcm> SdlAudioBackend::Convert(const std::vector<float>& stereo, int sampleRate) const {
     auto pcm = std::make_shared<Pcm>();
     if (stereo.empty()) return pcm;
     std::vector<float> resampled;
@@ -177,14 +195,16 @@ std::shared_ptr<const SdlMixerBackend::Pcm> SdlMixerBackend::Convert(const std::
     return pcm;
 }
 
-void SdlMixerBackend::Clear() {
+void SdlAudioBackend::Clear() {
     for (Instance& instance : instances) Halt(instance);
     instances.clear();
-    Mixer().haltChannel(-1);
+    SDL_LockAudioDevice(device);
+    playingOneShots.clear();
+    SDL_UnlockAudioDevice(device);
     events.clear();
 }
 
-void SdlMixerBackend::Load(int event, const EventDesc& /*description*/, std::shared_ptr<const RenderedSound> sound) {
+void SdlAudioBackend::Load(int event, const EventDesc& /*description*/, std::shared_ptr<const RenderedSound> sound) {
     if (event < 0 || !sound) return;
     if (events.size() <= static_cast<std::size_t>(event)) events.resize(static_cast<std::size_t>(event) + 1);
     LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
@@ -200,12 +220,12 @@ void SdlMixerBackend::Load(int event, const EventDesc& /*description*/, std::sha
     loaded.loaded = true;
 }
 
-bool SdlMixerBackend::IsLoaded(int event) const {
+bool SdlAudioBackend::IsLoaded(int event) const {
     return event >= 0 && static_cast<std::size_t>(event) < events.size() && events[static_cast<std::size_t>(event)].loaded;
 }
 
-void SdlMixerBackend::PlayOneShot(int event) {
-    if (!IsLoaded(event) || !silentChunk) return;
+void SdlAudioBackend::PlayOneShot(int event) {
+    if (!IsLoaded(event)) return;
     LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
     if (loaded.stream && !loaded.streamOnce) {
         // Once through the loop at its default mix, rendered now: no game plays its music as a
@@ -240,35 +260,21 @@ void SdlMixerBackend::PlayOneShot(int event) {
     }
     for (const auto& layer : play->layers) play->frames = std::max(play->frames, layer->Frames());
     if (play->frames == 0) return;
-    // A free channel outside the instances' ones; none free: the sound is dropped, as
-    // SDL_mixer itself would.
-    int channel = -1;
-    for (int c = ReservedChannels; c < MixChannels && channel < 0; ++c)
-        if (!Mixer().playing(c)) channel = c;
-    if (channel < 0) return;
-    // The effect goes on before the channel plays; the silent chunk under it runs whole passes.
-    const std::size_t passFrames = silence.size() / 2;
-    const int loops = static_cast<int>((play->frames + passFrames - 1) / passFrames) - 1;
-    OneShotMix* mix = play.release();
-    if (!Mixer().registerEffect(channel, MixOneShot, OneShotDone, mix)) {
-        delete mix;
-        return;
-    }
-    Mixer().volume(channel, MIX_MAX_VOLUME);
-    if (Mixer().playChannel(channel, silentChunk, loops) < 0) Mixer().unregisterAllEffects(channel); // frees the mix
+    SDL_LockAudioDevice(device);
+    // Every voice busy: the sound is dropped.
+    if (playingOneShots.size() < static_cast<std::size_t>(OneShotVoices)) playingOneShots.push_back(std::move(play));
+    SDL_UnlockAudioDevice(device);
 }
 
-int SdlMixerBackend::StartInstance(int event) {
-    if (!IsLoaded(event) || !silentChunk) return -1;
+int SdlAudioBackend::StartInstance(int event) {
+    if (!IsLoaded(event)) return -1;
     const LoadedEvent& loaded = events[static_cast<std::size_t>(event)];
-    int channel = -1;
-    for (int c = 0; c < ReservedChannels && channel < 0; ++c) {
-        const bool taken = std::any_of(instances.begin(), instances.end(), [c](const Instance& i) { return i.channel == c; });
-        if (!taken) channel = c;
-    }
-    if (channel < 0) return -1;
+    int voice = -1;
+    for (int v = 0; v < InstanceVoices && voice < 0; ++v)
+        if (!playingInstances[v]) voice = v;
+    if (voice < 0) return -1;
     Instance instance;
-    instance.channel = channel;
+    instance.voice = voice;
     instance.mix = std::make_unique<InstanceMix>();
     InstanceMix& mix = *instance.mix;
     mix.layers = loaded.layers;
@@ -285,16 +291,14 @@ int SdlMixerBackend::StartInstance(int event) {
     for (const auto& layer : mix.layers) mix.frames = std::max(mix.frames, layer->Frames());
     mix.loop = loaded.loop;
     mix.step = 1.0f / (RampSeconds * OutputRate);
-    Mixer().volume(channel, MIX_MAX_VOLUME);
-    // The effect goes on before the channel plays, so not one pass of it is missed.
-    Mixer().registerEffect(channel, MixInstance, nullptr, instance.mix.get());
-    Mixer().playChannel(channel, silentChunk, -1);
-    if (paused) Mixer().pause(channel);
+    SDL_LockAudioDevice(device);
+    playingInstances[voice] = instance.mix.get();
+    SDL_UnlockAudioDevice(device);
     instances.push_back(std::move(instance));
     return static_cast<int>(instances.size()) - 1;
 }
 
-void SdlMixerBackend::SetLayerGains(int handle, std::span<const float> layerGains) {
+void SdlAudioBackend::SetLayerGains(int handle, std::span<const float> layerGains) {
     if (handle < 0 || static_cast<std::size_t>(handle) >= instances.size()) return;
     Instance& instance = instances[static_cast<std::size_t>(handle)];
     if (!instance.mix) return;
@@ -302,25 +306,25 @@ void SdlMixerBackend::SetLayerGains(int handle, std::span<const float> layerGain
         instance.mix->targets[l].store(layerGains[l], std::memory_order_relaxed);
 }
 
-void SdlMixerBackend::Halt(Instance& instance) {
-    if (instance.channel < 0) return;
-    // Both take the mixer's lock: once they return, the effect will not run again.
-    Mixer().haltChannel(instance.channel);
-    Mixer().unregisterAllEffects(instance.channel);
-    instance.channel = -1;
+void SdlAudioBackend::Halt(Instance& instance) {
+    if (instance.voice < 0) return;
+    // Under the device's lock: once it is released, the audio thread no longer reads the mix.
+    SDL_LockAudioDevice(device);
+    playingInstances[instance.voice] = nullptr;
+    SDL_UnlockAudioDevice(device);
+    instance.voice = -1;
     instance.mix.reset();
 }
 
-void SdlMixerBackend::StopInstance(int handle) {
+void SdlAudioBackend::StopInstance(int handle) {
     if (handle < 0 || static_cast<std::size_t>(handle) >= instances.size()) return;
     Halt(instances[static_cast<std::size_t>(handle)]);
 }
 
-void SdlMixerBackend::SetPaused(bool isPaused) {
-    if (paused == isPaused) return;
+void SdlAudioBackend::SetPaused(bool isPaused) {
+    SDL_LockAudioDevice(device);
     paused = isPaused;
-    if (paused) Mixer().pause(-1);
-    else Mixer().resume(-1);
+    SDL_UnlockAudioDevice(device);
 }
 
 } // namespace engine
