@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libhiredis-dev redis-server
