@@ -2,7 +2,7 @@
 // renderer and presented, at 1280x720 without vertical sync. Needs a display; for figures that
 // compare, run it through bench/window_frame.sh (Xvfb, Mesa's software OpenGL, four cores).
 //
-//   bench_window_frame [--frames N] [--seed N] [--shots DIR]
+//   bench_window_frame [--frames N] [--seed N] [--shots DIR] [--blur SIZE]
 //
 // Prints the median and 90th percentile of the windowed frame, and of the same frames with no
 // window attached (the simulation alone), so the difference is what drawing costs, and the
@@ -10,6 +10,7 @@
 // included), which a busy machine disturbs less than the wall clock. --shots
 // also writes four of the measured frames as the window's renderer drew them (DIR/frame_N.png,
 // read back outside the timing), to compare how a change to drawing looks under that driver.
+// --blur lays the menus' blur of that size (0 to 10) over every frame, as a menu over the run does.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 #include "engine/core/WallClock.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/resources/ImageLibrary.h"
@@ -81,11 +83,12 @@ bool WriteShot(engine::RenderSystem& render, engine::SdlBackend& backend, SDL_Re
 }
 
 // Plays `frames` frames after the warm-up, with or without the window; the time of each.
-Timings Play(int frames, unsigned seed, engine::Window* window, const std::string& shots = {}) {
+Timings Play(int frames, unsigned seed, engine::Window* window, const std::string& shots = {}, float blur = 0.0f) {
     Korvan::SetAutoPlay(true);
     engine::WallClock::Pin(CalendarStart);
     rrtest::Harness h(seed);
     h.Boot();
+    if (blur > 0.0f) h.GetEngine().Render().AddScreenPass([blur](engine::DrawList& list) { list.AddScreenBlur(blur); });
     h.GetEngine().Render().AttachWindow(window);
     Timings timings;
     std::vector<double>& ms = timings.ms;
@@ -130,10 +133,12 @@ int main(int argc, char** argv) {
     int frames = 600;
     unsigned seed = 7;
     std::string shots;
+    float blur = 0.0f;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(10, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atol(argv[i + 1]));
         else if (std::strcmp(argv[i], "--shots") == 0) shots = argv[i + 1];
+        else if (std::strcmp(argv[i], "--blur") == 0) blur = std::clamp(static_cast<float>(std::atof(argv[i + 1])), 0.0f, 10.0f);
         else std::fprintf(stderr, "bench_window_frame: unknown option %s (ignored)\n", argv[i]);
     }
     auto window = engine::Window::Open("bench_window_frame", 1280, 720);
@@ -142,7 +147,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->SetVSync(false);
-    const Figures windowed = Summarise(Play(frames, seed, window.get(), shots));
+    const Figures windowed = Summarise(Play(frames, seed, window.get(), shots, blur));
     const Figures headless = Summarise(Play(frames, seed, nullptr));
     std::printf("%d frames after %d of warm-up, seed %u, %dx%d logical pixels\n", frames, WarmUpFrames, seed,
                 window->LogicalWidth(), window->LogicalHeight());

@@ -17,6 +17,7 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 constexpr int SweepInterval = 60;
+constexpr std::uint32_t BlurLayout = SDL_PIXELFORMAT_ARGB8888;
 // How far inside a covering layer's edge a farther batch is left out: the two overlap by a
 // pixel, so rounding in the rasteriser can never open a gap between them.
 constexpr float CoverMargin = 1.0f;
@@ -294,7 +295,10 @@ bool SdlBackend::BlurSoFar(float size, int width, int height) {
     if (realWidth <= 0 || realHeight <= 0) return false;
     readBack.resize(static_cast<std::size_t>(realWidth) * static_cast<std::size_t>(realHeight));
     SDL_RenderFlush(renderer);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, readBack.data(), realWidth * 4) != 0) {
+    // Read in OpenGL's own layout (its frame is BGRA, which is ARGB8888 here; RGBA has the
+    // driver reorder every pixel). The blur treats the four channels alike, so the picture goes
+    // back up in the same layout.
+    if (SDL_RenderReadPixels(renderer, nullptr, BlurLayout, readBack.data(), realWidth * 4) != 0) {
         if (!reportedBlurFailure) {
             reportedBlurFailure = true;
             Log::Warning(std::string("[Render] the blur cannot read the frame back: ") + SDL_GetError());
@@ -302,9 +306,9 @@ bool SdlBackend::BlurSoFar(float size, int width, int height) {
         return false;
     }
     Blur::Apply(readBack.data(), realWidth, realHeight, realWidth, size, blurred);
-    for (std::uint32_t& pixel : blurred.pixels) pixel |= 0xFFu;
+    for (std::uint32_t& pixel : blurred.pixels) pixel |= 0xFF000000u; // alpha, in ARGB
     if (!blurTexture || blurWidth != blurred.width || blurHeight != blurred.height) {
-        blurTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING,
+        blurTexture.reset(SDL_CreateTexture(renderer, BlurLayout, SDL_TEXTUREACCESS_STREAMING,
                                             blurred.width, blurred.height));
         blurWidth = blurred.width;
         blurHeight = blurred.height;
@@ -312,9 +316,12 @@ bool SdlBackend::BlurSoFar(float size, int width, int height) {
         SDL_SetTextureScaleMode(blurTexture.get(), SDL_ScaleModeLinear);
     }
     if (SDL_UpdateTexture(blurTexture.get(), nullptr, blurred.pixels.data(), blurred.width * 4) != 0) return false;
-    // The frame so far is opaque; its alpha must not thin the copy laid over it.
-    SDL_SetTextureBlendMode(blurTexture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(blurTexture.get(), ToByte(Blur::OpacityFor(size)));
+    // The frame so far is opaque; its alpha must not thin the copy laid over it. Laid over
+    // fully (sizes from 2 up: the menus), it replaces what is there, so it is drawn without
+    // blending: the same pixels, and the rasteriser need not read the whole frame again.
+    const std::uint8_t opacity = ToByte(Blur::OpacityFor(size));
+    SDL_SetTextureBlendMode(blurTexture.get(), opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(blurTexture.get(), opacity);
     return SDL_RenderCopy(renderer, blurTexture.get(), nullptr, nullptr) == 0;
 }
 
