@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -207,7 +208,7 @@ std::vector<std::int16_t> ReadRecording(const std::string& file) {
 }
 
 // Plays through a real SDL audio device on SDL's disk driver (written as fast as the mixer
-// renders) and returns what it wrote once at least `frames` frames are in the file.
+// renders) and returns what it wrote once at least `frames` frames have followed the cue.
 std::vector<std::int16_t> RecordDevice(const char* bankText, std::size_t frames,
                                        const std::function<void(engine::AudioEngine&)>& play) {
     const std::string file = (std::filesystem::temp_directory_path() / ("rr-disk-audio-" + std::to_string(getpid()) + ".raw")).string();
@@ -221,9 +222,11 @@ std::vector<std::int16_t> RecordDevice(const char* bankText, std::size_t frames,
         EXPECT_TRUE(opened) << "SDL2_mixer or SDL's disk driver is missing";
         if (opened) {
             audio.FinishLoading();
+            // The driver writes silence from the moment the device opens: count from here.
+            const std::uintmax_t before = std::filesystem::file_size(file);
             play(audio);
             audio.Update();
-            for (int wait = 0; wait < 500 && std::filesystem::file_size(file) < frames * 4; ++wait)
+            for (int wait = 0; wait < 3000 && std::filesystem::file_size(file) < before + frames * 4; ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
