@@ -51,6 +51,41 @@ TEST(BlurFilterTest, ShrinksByFourAndSpreadsAnEdgeMoreAsTheSizeGrows) {
     EXPECT_FLOAT_EQ(Blur::OpacityFor(10.0f), 1.0f);
 }
 
+TEST(BlurFilterTest, EachShrunkPixelIsTheRoundedMeanOfItsBlockInEveryChannel) {
+    // Widths a multiple of four (summed four columns at a time) and not, pitches with slack,
+    // a last block that takes the rows left over; channels all different, up to 255.
+    struct Case {
+        int width, height, pitch;
+    };
+    for (const Case c : {Case{16, 8, 16}, Case{16, 11, 19}, Case{18, 8, 18}, Case{7, 5, 7}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " pitch " << c.pitch);
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.pitch) * c.height);
+        for (std::size_t i = 0; i < picture.size(); ++i) {
+            const auto v = static_cast<std::uint32_t>(i * 2654435761u);
+            picture[i] = i % 5 == 0 ? 0xFFFFFFFFu : v;
+        }
+        BlurredPicture out;
+        Blur::Apply(picture.data(), c.width, c.height, c.pitch, 0.0f, out);
+        const int w = std::max(1, c.width / Blur::Downsample), h = std::max(1, c.height / Blur::Downsample);
+        ASSERT_EQ(out.width, w);
+        ASSERT_EQ(out.height, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int x0 = x * c.width / w, x1 = std::max(x0 + 1, (x + 1) * c.width / w);
+                const int y0 = y * c.height / h, y1 = std::max(y0 + 1, (y + 1) * c.height / h);
+                for (int channel = 0; channel < 4; ++channel) {
+                    double sum = 0.0;
+                    for (int sy = y0; sy < y1; ++sy)
+                        for (int sx = x0; sx < x1; ++sx)
+                            sum += Channel(picture[static_cast<std::size_t>(sy) * c.pitch + sx], channel);
+                    const double mean = sum / ((x1 - x0) * (y1 - y0));
+                    ASSERT_NEAR(Channel(out.pixels[static_cast<std::size_t>(y) * w + x], channel), mean, 0.5 + 1e-3)
+                        << "block " << x << "," << y << " channel " << channel;
+                }
+            }
+    }
+}
+
 TEST(BlurFilterTest, APictureSmallerThanTheFactorStillGivesAPixel) {
     const std::uint32_t pixel = 0x804020FFu;
     BlurredPicture out;

@@ -14,21 +14,40 @@ void BoxPass(const std::vector<float>& in, std::vector<float>& out, int width, i
     const int whole = static_cast<int>(radius);
     const float part = radius - static_cast<float>(whole);
     const float norm = 1.0f / (2.0f * static_cast<float>(whole) + 1.0f + 2.0f * part);
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    const std::size_t step = horizontal ? 4 : static_cast<std::size_t>(width) * 4;
-    for (int line = 0; line < lines; ++line) {
-        const std::size_t base = horizontal ? static_cast<std::size_t>(line) * width * 4 : static_cast<std::size_t>(line) * 4;
-        auto at = [&](int i) { return &in[base + static_cast<std::size_t>(std::clamp(i, 0, length - 1)) * step]; };
+    if (!horizontal) {
+        // Down the columns, all of a row at once: the same sums in the same order per column as
+        // walking each column, but through memory in order.
+        const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
+        auto row = [&](int i) { return &in[static_cast<std::size_t>(std::clamp(i, 0, height - 1)) * rowLength]; };
+        std::vector<float> sum(rowLength, 0.0f);
+        for (int k = -whole; k <= whole; ++k) {
+            const float* p = row(k);
+            for (std::size_t j = 0; j < rowLength; ++j) sum[j] += p[j];
+        }
+        for (int i = 0; i < height; ++i) {
+            const float* lo = row(i - whole - 1);
+            const float* hi = row(i + whole + 1);
+            const float* leaving = row(i - whole);
+            float* q = &out[static_cast<std::size_t>(i) * rowLength];
+            for (std::size_t j = 0; j < rowLength; ++j) {
+                q[j] = (sum[j] + part * (lo[j] + hi[j])) * norm;
+                sum[j] += hi[j] - leaving[j];
+            }
+        }
+        return;
+    }
+    for (int line = 0; line < height; ++line) {
+        const std::size_t base = static_cast<std::size_t>(line) * width * 4;
+        auto at = [&](int i) { return &in[base + static_cast<std::size_t>(std::clamp(i, 0, width - 1)) * 4]; };
         float sum[4] = {0, 0, 0, 0};
         for (int k = -whole; k <= whole; ++k) {
             const float* p = at(k);
             for (int c = 0; c < 4; ++c) sum[c] += p[c];
         }
-        for (int i = 0; i < length; ++i) {
+        for (int i = 0; i < width; ++i) {
             const float* lo = at(i - whole - 1);
             const float* hi = at(i + whole + 1);
-            float* q = &out[base + static_cast<std::size_t>(i) * step];
+            float* q = &out[base + static_cast<std::size_t>(i) * 4];
             for (int c = 0; c < 4; ++c) q[c] = (sum[c] + part * (lo[c] + hi[c])) * norm;
             // Slide the whole window one place on.
             const float* leaving = at(i - whole);
@@ -64,15 +83,35 @@ void Blur::Apply(const std::uint32_t* src, int width, int height, int srcPitch, 
     for (int y = 0; y < h; ++y) {
         const int y0 = y * height / h, y1 = std::max(y0 + 1, (y + 1) * height / h);
         std::fill(totals.begin(), totals.end(), 0u);
-        for (int sy = y0; sy < y1; ++sy) {
-            const std::uint32_t* row = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
-            for (int sx = 0; sx < width; ++sx) {
-                const std::uint32_t p = row[sx];
-                std::uint32_t* t = &totals[static_cast<std::size_t>(column[static_cast<std::size_t>(sx)]) * 4];
-                t[0] += p >> 24;
-                t[1] += (p >> 16) & 0xFF;
-                t[2] += (p >> 8) & 0xFF;
-                t[3] += p & 0xFF;
+        if (width == w * Downsample && y1 - y0 <= 2 * Downsample) {
+            // Blocks of exactly four columns (a window of 1280): the channels summed two at a
+            // time in 16-bit halves of a word, which at most 32 bytes of 255 cannot overflow.
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t evens = 0, odds = 0; // channels 1 and 3; channels 0 and 2
+                for (int sy = y0; sy < y1; ++sy) {
+                    const std::uint32_t* p = src + static_cast<std::ptrdiff_t>(sy) * srcPitch + x * Downsample;
+                    for (int k = 0; k < Downsample; ++k) {
+                        evens += p[k] & 0x00FF00FFu;
+                        odds += (p[k] >> 8) & 0x00FF00FFu;
+                    }
+                }
+                std::uint32_t* t = &totals[static_cast<std::size_t>(x) * 4];
+                t[0] = odds >> 16;
+                t[1] = evens >> 16;
+                t[2] = odds & 0xFFFFu;
+                t[3] = evens & 0xFFFFu;
+            }
+        } else {
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint32_t* row = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
+                for (int sx = 0; sx < width; ++sx) {
+                    const std::uint32_t p = row[sx];
+                    std::uint32_t* t = &totals[static_cast<std::size_t>(column[static_cast<std::size_t>(sx)]) * 4];
+                    t[0] += p >> 24;
+                    t[1] += (p >> 16) & 0xFF;
+                    t[2] += (p >> 8) & 0xFF;
+                    t[3] += p & 0xFF;
+                }
             }
         }
         for (int x = 0; x < w; ++x) {
