@@ -1,10 +1,7 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
-
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeLibrary.h"
 
 namespace engine {
 namespace {
@@ -12,44 +9,29 @@ namespace {
 // The runtime name of Debian's libcurl4 (the soname the headers were built for).
 constexpr const char* LibraryFile = "libcurl.so.4";
 
-struct Loaded {
-    CurlLibrary api;
-    bool ok = false;
-    std::string error;
-};
-
-template <class F>
-bool Bind(void* library, const char* name, F& into, std::string& error) {
-    into = reinterpret_cast<F>(dlsym(library, name));
-    if (!into && error.empty()) error = std::string(LibraryFile) + " has no " + name;
-    return into != nullptr;
-}
-
-Loaded Open() {
-    Loaded loaded;
-    // Kept open for the life of the process: transfers and their callbacks may run until exit.
-    void* library = dlopen(LibraryFile, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* reason = dlerror();
-        loaded.error = std::string("cannot load ") + LibraryFile + (reason ? std::string(": ") + reason : std::string());
+RuntimeLibrary::Loaded<CurlLibrary> Open() {
+    RuntimeLibrary::Loaded<CurlLibrary> loaded;
+    RuntimeLibrary library(LibraryFile);
+    if (!library.IsOpen()) {
+        loaded.error = library.Error();
         Log::Error("[Net] " + loaded.error + "; web requests fail (install the Debian package libcurl4)");
         return loaded;
     }
     CurlLibrary& api = loaded.api;
     decltype(&curl_global_init) globalInit = nullptr;
-    std::string& e = loaded.error;
-    const bool bound = Bind(library, "curl_global_init", globalInit, e) & Bind(library, "curl_easy_init", api.easyInit, e) &
-                       Bind(library, "curl_easy_cleanup", api.easyCleanup, e) &
-                       Bind(library, "curl_easy_setopt", api.easySetopt, e) &
-                       Bind(library, "curl_easy_getinfo", api.easyGetinfo, e) &
-                       Bind(library, "curl_easy_strerror", api.easyStrerror, e) &
-                       Bind(library, "curl_multi_init", api.multiInit, e) &
-                       Bind(library, "curl_multi_cleanup", api.multiCleanup, e) &
-                       Bind(library, "curl_multi_add_handle", api.multiAddHandle, e) &
-                       Bind(library, "curl_multi_remove_handle", api.multiRemoveHandle, e) &
-                       Bind(library, "curl_multi_perform", api.multiPerform, e) &
-                       Bind(library, "curl_multi_info_read", api.multiInfoRead, e);
+    const bool bound = library.Bind("curl_global_init", globalInit) & library.Bind("curl_easy_init", api.easyInit) &
+                       library.Bind("curl_easy_cleanup", api.easyCleanup) &
+                       library.Bind("curl_easy_setopt", api.easySetopt) &
+                       library.Bind("curl_easy_getinfo", api.easyGetinfo) &
+                       library.Bind("curl_easy_strerror", api.easyStrerror) &
+                       library.Bind("curl_multi_init", api.multiInit) &
+                       library.Bind("curl_multi_cleanup", api.multiCleanup) &
+                       library.Bind("curl_multi_add_handle", api.multiAddHandle) &
+                       library.Bind("curl_multi_remove_handle", api.multiRemoveHandle) &
+                       library.Bind("curl_multi_perform", api.multiPerform) &
+                       library.Bind("curl_multi_info_read", api.multiInfoRead);
     if (!bound) {
+        loaded.error = library.Error();
         Log::Error("[Net] " + loaded.error + "; web requests fail");
         return loaded;
     }
@@ -64,12 +46,6 @@ Loaded Open() {
 
 } // namespace
 
-const CurlLibrary* CurlLibrary::Get(std::string* error) {
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = Open(); });
-    if (!loaded.ok && error) *error = loaded.error;
-    return loaded.ok ? &loaded.api : nullptr;
-}
+const CurlLibrary* CurlLibrary::Get(std::string* error) { return RuntimeLibrary::OpenOnce(Open, error); }
 
 } // namespace engine
