@@ -6,54 +6,45 @@
 namespace engine {
 namespace {
 
-// One box pass along rows (horizontal) or columns of float RGBA planes, radius r (fractional:
-// the two taps just outside the whole radius count by its fraction, so the blur grows smoothly
-// with the size). Edges are clamped. A running sum keeps it linear in the picture size.
-void BoxPass(const std::vector<float>& in, std::vector<float>& out, int width, int height, bool horizontal, float radius) {
+// One box pass down the columns of a float RGBA plane, radius r (fractional: the two taps just
+// outside the whole radius count by its fraction, so the blur grows smoothly with the size).
+// Edges are clamped. A running sum keeps it linear in the picture size; all of a row is taken
+// at once, so memory is walked in order.
+void BoxPass(const std::vector<float>& in, std::vector<float>& out, int width, int height, float radius) {
     out.resize(in.size());
     const int whole = static_cast<int>(radius);
     const float part = radius - static_cast<float>(whole);
     const float norm = 1.0f / (2.0f * static_cast<float>(whole) + 1.0f + 2.0f * part);
-    if (!horizontal) {
-        // Down the columns, all of a row at once: the same sums in the same order per column as
-        // walking each column, but through memory in order.
-        const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
-        auto row = [&](int i) { return &in[static_cast<std::size_t>(std::clamp(i, 0, height - 1)) * rowLength]; };
-        std::vector<float> sum(rowLength, 0.0f);
-        for (int k = -whole; k <= whole; ++k) {
-            const float* p = row(k);
-            for (std::size_t j = 0; j < rowLength; ++j) sum[j] += p[j];
-        }
-        for (int i = 0; i < height; ++i) {
-            const float* lo = row(i - whole - 1);
-            const float* hi = row(i + whole + 1);
-            const float* leaving = row(i - whole);
-            float* q = &out[static_cast<std::size_t>(i) * rowLength];
-            for (std::size_t j = 0; j < rowLength; ++j) {
-                q[j] = (sum[j] + part * (lo[j] + hi[j])) * norm;
-                sum[j] += hi[j] - leaving[j];
-            }
-        }
-        return;
+    const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
+    auto row = [&](int i) { return &in[static_cast<std::size_t>(std::clamp(i, 0, height - 1)) * rowLength]; };
+    std::vector<float> sum(rowLength, 0.0f);
+    for (int k = -whole; k <= whole; ++k) {
+        const float* p = row(k);
+        for (std::size_t j = 0; j < rowLength; ++j) sum[j] += p[j];
     }
-    for (int line = 0; line < height; ++line) {
-        const std::size_t base = static_cast<std::size_t>(line) * width * 4;
-        auto at = [&](int i) { return &in[base + static_cast<std::size_t>(std::clamp(i, 0, width - 1)) * 4]; };
-        float sum[4] = {0, 0, 0, 0};
-        for (int k = -whole; k <= whole; ++k) {
-            const float* p = at(k);
-            for (int c = 0; c < 4; ++c) sum[c] += p[c];
-        }
-        for (int i = 0; i < width; ++i) {
-            const float* lo = at(i - whole - 1);
-            const float* hi = at(i + whole + 1);
-            float* q = &out[base + static_cast<std::size_t>(i) * 4];
-            for (int c = 0; c < 4; ++c) q[c] = (sum[c] + part * (lo[c] + hi[c])) * norm;
+    float* __restrict total = sum.data();
+    for (int i = 0; i < height; ++i) {
+        const float* __restrict lo = row(i - whole - 1);
+        const float* __restrict hi = row(i + whole + 1);
+        const float* __restrict leaving = row(i - whole);
+        float* __restrict q = &out[static_cast<std::size_t>(i) * rowLength];
+        for (std::size_t j = 0; j < rowLength; ++j) {
+            q[j] = (total[j] + part * (lo[j] + hi[j])) * norm;
             // Slide the whole window one place on.
-            const float* leaving = at(i - whole);
-            for (int c = 0; c < 4; ++c) sum[c] += hi[c] - leaving[c];
+            total[j] += hi[j] - leaving[j];
         }
     }
+}
+
+// The plane turned on its side (rows become columns), RGBA kept together.
+void Turn(const std::vector<float>& in, std::vector<float>& out, int width, int height) {
+    out.resize(in.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float* p = &in[(static_cast<std::size_t>(y) * width + x) * 4];
+            float* q = &out[(static_cast<std::size_t>(x) * height + y) * 4];
+            for (int c = 0; c < 4; ++c) q[c] = p[c];
+        }
 }
 
 } // namespace
@@ -127,13 +118,17 @@ void Blur::Apply(const std::uint32_t* src, int width, int height, int srcPitch, 
     const float sigma = SigmaFor(size);
     if (sigma > 0.05f) {
         const float radius = std::sqrt(sigma * sigma + 0.25f) - 0.5f;
-        std::vector<float> temp;
+        // Along the rows as down the columns of the picture turned on its side: the same sums in
+        // the same order along each row.
+        std::vector<float> turned, temp;
+        Turn(shrunk, turned, w, h);
         for (int pass = 0; pass < 3; ++pass) {
-            BoxPass(shrunk, temp, w, h, true, radius);
-            shrunk.swap(temp);
+            BoxPass(turned, temp, h, w, radius);
+            turned.swap(temp);
         }
+        Turn(turned, shrunk, h, w);
         for (int pass = 0; pass < 3; ++pass) {
-            BoxPass(shrunk, temp, w, h, false, radius);
+            BoxPass(shrunk, temp, w, h, radius);
             shrunk.swap(temp);
         }
     }
