@@ -105,6 +105,6 @@ TEST_P(SigkillTest, AKilledBotSessionKeepsWhatItHadSecondsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bots, SigkillTest, ::testing::Values("0", "0.05"),
-                         [](const auto& info) { return std::string(info.index == 0 ? "Careful" : "Sloppy"); });
+                         [](const auto& param) { return std::string(param.index == 0 ? "Careful" : "Sloppy"); });
 
 } // namespace

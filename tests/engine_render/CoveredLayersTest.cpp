@@ -100,8 +100,8 @@ TEST_F(CoveredLayersTest, LayersCutBehindBandsLookAsIfDrawnWhole) {
             const auto b = static_cast<std::uint32_t>(strips->vertices.size());
             const float x0 = i % 3 == 0 ? 12.0f : -4.0f; // every third strip wholly right of the view
             strips->vertices.insert(strips->vertices.end(), {{x0, y, 0}, {x0 + 6.0f, y, 0}, {x0 + 6.0f, y + 0.2f, 0}, {x0, y + 0.2f, 0}});
-            const Color c = i % 2 ? Color::FromBytes(230, 230, 60) : Color::FromBytes(40, 40, 40);
-            strips->colors.insert(strips->colors.end(), {c, c, c, c});
+            const Color shade = i % 2 ? Color::FromBytes(230, 230, 60) : Color::FromBytes(40, 40, 40);
+            strips->colors.insert(strips->colors.end(), {shade, shade, shade, shade});
             strips->indices.insert(strips->indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
         cut.push_back({strips, 4.0f});

@@ -150,13 +150,13 @@ TEST_F(FightTest, AMistakeRateSlipsAndLosesRuns) {
     const auto play = [](const char* rate) {
         Korvan::RunTally::Clear();
         Korvan::SetAutoPlay(true);
-        rrtest::Harness h(7);
-        h.GetSettings().Set(RRNSBot::MistakeRateSetting, rate);
-        h.SetReturningPlayer();
-        h.Boot();
-        h.Advance(120.0f);
-        const RRNSBot* bot = h.Find<RRNSBot>();
-        Session session{Korvan::RunTally::runs, bot->slips, bot->earlyStrikes};
+        rrtest::Harness game(7);
+        game.GetSettings().Set(RRNSBot::MistakeRateSetting, rate);
+        game.SetReturningPlayer();
+        game.Boot();
+        game.Advance(120.0f);
+        const RRNSBot* bot = game.Find<RRNSBot>();
+        Session session{static_cast<int>(Korvan::RunTally::runs), bot->slips, bot->earlyStrikes};
         Korvan::SetAutoPlay(false);
         return session;
     };
@@ -178,11 +178,11 @@ TEST_F(FightTest, AMistakeRateOutsideZeroToOneIsBroughtIntoRange) {
         SCOPED_TRACE(c.setting);
         engine::LogCapture log;
         Korvan::SetAutoPlay(true);
-        rrtest::Harness h(1);
-        h.GetSettings().Set(RRNSBot::MistakeRateSetting, c.setting);
-        h.Boot();
-        h.Step();
-        EXPECT_FLOAT_EQ(h.Find<RRNSBot>()->mistakeRate, c.used);
+        rrtest::Harness game(1);
+        game.GetSettings().Set(RRNSBot::MistakeRateSetting, c.setting);
+        game.Boot();
+        game.Step();
+        EXPECT_FLOAT_EQ(game.Find<RRNSBot>()->mistakeRate, c.used);
         EXPECT_EQ(log.Contains(engine::Log::Level::Warning, "botMistakeRate"), c.warned);
         Korvan::SetAutoPlay(false);
     }

@@ -95,15 +95,17 @@ TEST_F(ReplayTest, APlayersTapsAloneReproduceTheirRun) {
         return [tap](rrtest::Harness& h) {
             h.Advance(1.5f);
             // The play button, tapped: every step of this run comes from input.
-            const engine::SceneObject* play = h.GetScene().Find("UI/Menus/Menu/Play");
-            ASSERT_NE(play, nullptr);
-            h.Tap(play->GetComponent<engine::RectTransform>()->ScreenPosition());
+            const engine::SceneObject* playButton = h.GetScene().Find("UI/Menus/Menu/Play");
+            ASSERT_NE(playButton, nullptr);
+            h.Tap(playButton->GetComponent<engine::RectTransform>()->ScreenPosition());
             h.Advance(1.0f);
             ASSERT_TRUE(Korvan::SceneManager::instance->gameStarted);
             for (int i = 0; i < 120; ++i) {
                 // The window loses focus (the game pauses) and Escape resumes it.
                 if (tap && i == 8) engine::Input::QueueFocus(false);
-                if (tap && i == 9) EXPECT_TRUE(Korvan::MenuManager::instance->isPaused);
+                if (tap && i == 9) {
+                    EXPECT_TRUE(Korvan::MenuManager::instance->isPaused);
+                }
                 if (tap && i == 10) engine::Input::QueueKey(engine::Input::Key::Back);
                 if (tap) (i % 3 == 0) ? h.TapLeft() : h.TapRight();
                 h.Advance(0.25f);

@@ -105,7 +105,9 @@ TEST_F(ItemMenuTest, TheCarouselWrapsAroundInCatalogueOrderAndTheLastSelectionSh
     EXPECT_LE(Menu().ScrollPosition(Menu().linkedScrollItems.front()), -Menu().WrapDistance() + 100.0f);
     float previous = -1e9f;
     for (const Korvan::ScrollItem& item : Menu().linkedScrollItems) {
-        if (previous > -1e9f) EXPECT_FLOAT_EQ(item.LocalX(), previous + 100.0f);
+        if (previous > -1e9f) {
+            EXPECT_FLOAT_EQ(item.LocalX(), previous + 100.0f);
+        }
         previous = item.LocalX();
         EXPECT_FLOAT_EQ(std::fmod(item.LocalX() + 100.0f * static_cast<float>(n) * 10.0f, 100.0f * n),
                         100.0f * static_cast<float>(item.index));

@@ -208,6 +208,6 @@ TEST_P(ScreenTextFitTest, EveryTextOfEveryScreenFitsItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextFitTest, ::testing::ValuesIn(LanguageManager::availableLanguages),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& language) { return std::string(language.param); });
 
 } // namespace

@@ -140,9 +140,13 @@ TEST(TableContentTest, TheTablesAgreeOnTheirKeys) {
     const auto& english = ShippedTables().byLanguage.at("english");
     for (const auto& [language, table] : ShippedTables().byLanguage) {
         for (const std::string& key : english.Keys())
-            if (PluralBase(key).empty()) EXPECT_TRUE(table.Contains(key)) << language << " lacks " << key;
+            if (PluralBase(key).empty()) {
+                EXPECT_TRUE(table.Contains(key)) << language << " lacks " << key;
+            }
         for (const std::string& key : table.Keys())
-            if (PluralBase(key).empty()) EXPECT_TRUE(english.Contains(key)) << "only " << language << " has " << key;
+            if (PluralBase(key).empty()) {
+                EXPECT_TRUE(english.Contains(key)) << "only " << language << " has " << key;
+            }
     }
 }
 

@@ -80,7 +80,9 @@ TEST_F(MissionReachTest, EveryMissionAnyBeltCanDrawMovesInPlay) {
         h->Step();
         ASSERT_TRUE(Missions().HasMissions());
         ASSERT_EQ(Missions().missions[0].type, type);
-        if (!weapon.empty()) ASSERT_EQ(Korvan::ItemManager::instance->currentWeapon->id, weapon);
+        if (!weapon.empty()) {
+            ASSERT_EQ(Korvan::ItemManager::instance->currentWeapon->id, weapon);
+        }
         // Weather spells come minutes apart; every other mission moves within the first runs.
         const bool weather = type == Mission::RainKills || type == Mission::SnowKills;
         const bool moved = h->AdvanceUntil(

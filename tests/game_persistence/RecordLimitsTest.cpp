@@ -44,8 +44,9 @@ TEST_F(RecordLimitsTest, SavedIndicesOutsideTheirRangeAreClampedWithAWarning) {
                                                                     : p.storyLevel;
         EXPECT_EQ(loaded, c.loaded);
         EXPECT_EQ(log.Contains(engine::Log::Level::Warning, std::string("saved ") + c.field), c.saved != c.loaded);
-        if (std::string(c.field) == "tutorialIndex")
+        if (std::string(c.field) == "tutorialIndex") {
             EXPECT_EQ(Korvan::TutorialManager::instance->tutorialIndex, c.loaded);
+        }
     }
 }
 

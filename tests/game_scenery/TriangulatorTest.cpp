@@ -54,8 +54,12 @@ TEST(TriangulatorTest, OutlinesOfEveryKindEndWithTheirAreaCovered) {
             const std::vector<int> indices = triangulator.Triangulate();
             ASSERT_EQ(indices.size() % 3, 0u) << o.name;
             for (int i : indices) ASSERT_LT(static_cast<std::size_t>(i), points.size()) << o.name;
-            if (o.triangles != 99) EXPECT_EQ(indices.size() / 3, o.triangles) << o.name << (reverse ? " reversed" : "");
-            if (o.area >= 0.0f) EXPECT_NEAR(TriangleArea(points, indices), o.area, 1e-4f) << o.name;
+            if (o.triangles != 99) {
+                EXPECT_EQ(indices.size() / 3, o.triangles) << o.name << (reverse ? " reversed" : "");
+            }
+            if (o.area >= 0.0f) {
+                EXPECT_NEAR(TriangleArea(points, indices), o.area, 1e-4f) << o.name;
+            }
             EXPECT_EQ(triangulator.StoppedEarly(), o.stopsEarly) << o.name;
         }
     }

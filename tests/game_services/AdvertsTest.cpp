@@ -382,7 +382,9 @@ TEST_F(AdvertsTest, TheBeltRetryPriceAndPayingForIt) {
         }
         EXPECT_EQ(Scene().gameStarted, c.restarts);
         EXPECT_EQ(M().coins, c.coinsAfter);
-        if (c.restarts) EXPECT_FALSE(Scene().isEndless);
+        if (c.restarts) {
+            EXPECT_FALSE(Scene().isEndless);
+        }
         EXPECT_EQ(Count("resource", "itemId", "retry"), c.coins - c.coinsAfter > 0 ? 1 : 0);
     }
 }

@@ -18,8 +18,8 @@ constexpr float TitleBarHeight = 74.0f;
 
 Button* AnswerButton(SceneObject& card, const char* name, const char* label, float x, const AdvertPrivacy::AgeDialog& colours) {
     Button* button = UiFactory::CreateButton(card, name, label, {270, 66}, {x, -CardSize.y * 0.5f + 58.0f}, colours.buttonBackground);
-    if (SceneObject* label = button->Object().Find("Text"))
-        if (Text* text = label->GetComponent<Text>()) text->color = colours.buttonText;
+    if (SceneObject* caption = button->Object().Find("Text"))
+        if (Text* text = caption->GetComponent<Text>()) text->color = colours.buttonText;
     return button;
 }
 

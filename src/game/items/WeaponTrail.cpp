@@ -58,8 +58,8 @@ void WeaponTrail::Submit(engine::DrawList& list, const engine::Camera& /*camera*
     batch.vertices.reserve(samples.size() * 2);
     for (const Sample& sample : samples) {
         // Newest samples are brightest; the tip of the ribbon (the start point) more than its base.
-        const float life = 1.0f - sample.age / lifetime;
-        const float a = color.a * opacity * life * life;
+        const float freshness = 1.0f - sample.age / lifetime;
+        const float a = color.a * opacity * freshness * freshness;
         batch.vertices.push_back({sample.start, color.WithAlpha(a), {}});
         batch.vertices.push_back({sample.end, color.WithAlpha(a * 0.35f), {}});
     }

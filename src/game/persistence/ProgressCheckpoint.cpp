@@ -15,16 +15,16 @@ namespace Korvan {
 std::optional<ProgressCheckpoint::Seen> ProgressCheckpoint::LiveFigures() const {
     if (!MonetizationManager::instance || !StatManager::instance || StatManager::instance->stats.empty())
         return std::nullopt;
-    Seen live;
-    live.coins = MonetizationManager::instance->coins;
-    for (const Stat& stat : StatManager::instance->stats) live.stats.push_back(stat.value);
+    Seen now;
+    now.coins = MonetizationManager::instance->coins;
+    for (const Stat& stat : StatManager::instance->stats) now.stats.push_back(stat.value);
     // The run's kills join their statistic only at the game over; until then the record carries
     // them on top, and the game over's own save replaces this with the same sum.
     const SceneManager* scene = SceneManager::instance;
     const auto kills = static_cast<std::size_t>(StatManager::EnemiesKilled);
-    if (scene && scene->RunInProgress() && NpcManager::instance && kills < live.stats.size())
-        live.stats[kills] = engine::Mathf::SaturatingAdd(live.stats[kills], NpcManager::instance->killCount);
-    return live;
+    if (scene && scene->RunInProgress() && NpcManager::instance && kills < now.stats.size())
+        now.stats[kills] = engine::Mathf::SaturatingAdd(now.stats[kills], NpcManager::instance->killCount);
+    return now;
 }
 
 void ProgressCheckpoint::Start() { seen = LiveFigures(); }
@@ -33,16 +33,16 @@ void ProgressCheckpoint::SaveProgress(bool flush) {
     SaveLoadManager* save = SaveLoadManager::instance;
     if (!save) return;
     bool changed = false;
-    if (const std::optional<Seen> live = LiveFigures()) {
-        if (!seen || live->coins != seen->coins) {
-            save->playerData.coins = live->coins;
+    if (const std::optional<Seen> now = LiveFigures()) {
+        if (!seen || now->coins != seen->coins) {
+            save->playerData.coins = now->coins;
             changed = true;
         }
-        if (!seen || live->stats != seen->stats) {
-            save->playerData.stats = live->stats;
+        if (!seen || now->stats != seen->stats) {
+            save->playerData.stats = now->stats;
             changed = true;
         }
-        seen = live;
+        seen = now;
     }
     // Other fields are their owners' to save; only moved figures make a checkpoint write.
     if (changed) save->SavePlayerData();
