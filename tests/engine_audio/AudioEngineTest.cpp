@@ -219,7 +219,7 @@ std::vector<std::int16_t> RecordDevice(const char* bankText, std::size_t frames,
         engine::AudioEngine audio;
         EXPECT_TRUE(audio.LoadBankText(bankText, "test.json"));
         const bool opened = audio.OpenDevice();
-        EXPECT_TRUE(opened) << "SDL2_mixer or SDL's disk driver is missing";
+        EXPECT_TRUE(opened) << "SDL's disk audio driver is missing";
         if (opened) {
             audio.FinishLoading();
             // The driver writes silence from the moment the device opens: count from here.

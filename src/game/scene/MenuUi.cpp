@@ -46,7 +46,7 @@ struct Credit {
     const char* licence;
 };
 constexpr std::array<Credit, 7> Libraries{{{"SDL2, SDL2_ttf, SDL2_image", "zlib"},
-                                           {"SDL2_mixer", "zlib"},
+                                           {"FreeType, HarfBuzz (through SDL2_ttf)", "FreeType licence, MIT"},
                                            {"Box2D", "MIT"},
                                            {"SQLite", "public domain"},
                                            {"nlohmann/json", "MIT"},
