@@ -174,5 +174,22 @@ TEST(VectorPictureTest, AMissingFileIsAnErrorAndNotCached) {
     EXPECT_TRUE(log.Contains(Log::Level::Error, "no such picture file"));
 }
 
+TEST(VectorPictureTest, APrefetchIsQuietAndLeavesTheReportToLoad) {
+    VectorPicture::ClearCache();
+    LogCapture log;
+    const auto prefetched = VectorPicture::Prefetch("Pictures/test_shape");
+    ASSERT_NE(prefetched, nullptr);
+    EXPECT_TRUE(VectorPicture::Cached("Pictures/test_shape"));
+    EXPECT_FALSE(prefetched->texture->Painted()); // still painted on first use
+    EXPECT_EQ(VectorPicture::Load("Pictures/test_shape"), prefetched);
+    EXPECT_EQ(VectorPicture::Prefetch("Pictures/test_shape"), prefetched);
+
+    EXPECT_EQ(VectorPicture::Prefetch("Pictures/no_such_picture"), nullptr);
+    EXPECT_FALSE(VectorPicture::Cached("Pictures/no_such_picture"));
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(VectorPicture::Load("Pictures/no_such_picture"), nullptr);
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "Pictures/no_such_picture: no such picture file"));
+}
+
 } // namespace
 } // namespace engine::testing

@@ -254,6 +254,25 @@ TEST_F(ShippedCatalogueTest, CategoriesHoldTheirShape) {
     EXPECT_EQ(hold("Sword2h"), "two");
 }
 
+// What the scene build reads ahead is what Load asks for.
+TEST(CataloguePicturePathsTest, AreThePathsLoadAsksFor) {
+    engine::Resources::ConfigureSearchRoots("");
+    const std::optional<std::string> text = engine::Resources::LoadText(ItemCatalogue::ResourcePath);
+    ASSERT_TRUE(text);
+    std::vector<std::string> asked;
+    ItemCatalogue catalogue;
+    ItemCatalogue::Services services;
+    services.loadPicture = [&asked](const std::string& path) {
+        asked.push_back(path);
+        return std::shared_ptr<const engine::Sprite>();
+    };
+    std::string error;
+    ASSERT_TRUE(catalogue.Load(*text, std::move(services), error)) << error;
+    EXPECT_EQ(ItemCatalogue::PicturePaths(*text), asked);
+    EXPECT_EQ(asked.front(), "Items/Weapons/fist0");
+    EXPECT_TRUE(ItemCatalogue::PicturePaths("{ not json").empty());
+}
+
 TEST_F(ShippedCatalogueTest, UnlockLevelsAreSpreadOverTheBelts) {
     ASSERT_TRUE(loaded) << loadError;
     std::set<int> levels;

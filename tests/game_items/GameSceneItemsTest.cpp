@@ -6,6 +6,8 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/VectorPicture.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/AutoPlay.h"
 #include "game/core/CharacterManager.h"
@@ -24,6 +26,23 @@ namespace {
 
 using Korvan::ItemManager;
 using Korvan::LanguageManager;
+
+// The build reads the item pictures ahead (it runs beside the window's opening), so the first
+// frame's Start finds every one of them in the cache and wears the same sprites.
+TEST(GameSceneItemsTest, TheBuildReadsTheItemPicturesAheadOfStart) {
+    engine::VectorPicture::ClearCache();
+    rrtest::Harness h(7);
+    h.Boot();
+    const std::optional<std::string> text = engine::Resources::LoadText(Korvan::ItemCatalogue::ResourcePath);
+    ASSERT_TRUE(text);
+    const std::vector<std::string> paths = Korvan::ItemCatalogue::PicturePaths(*text);
+    ASSERT_EQ(paths.size(), 80u);
+    for (const std::string& path : paths) EXPECT_TRUE(engine::VectorPicture::Cached(path)) << path;
+    const auto early = engine::VectorPicture::Load(paths.back());
+    h.Step();
+    ASSERT_NE(ItemManager::instance, nullptr);
+    EXPECT_EQ(ItemManager::instance->catalogue.hatsById.InOrder().back()->sprite, early);
+}
 
 TEST(GameSceneItemsTest, WornWonAndChosenComeBackAfterARestart) {
     Korvan::SetAutoPlay(true);

@@ -285,6 +285,23 @@ std::vector<std::uint32_t> VectorPicture::Rasterise(const VectorPictureData& pic
     return canvas.ToRgba();
 }
 
+namespace {
+
+std::shared_ptr<const Sprite> MakeSprite(VectorPictureData picture, std::string_view name) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = BaseName(name);
+    auto data = std::make_shared<const VectorPictureData>(std::move(picture));
+    sprite->texture = Texture::CreateDeferred(data->width, data->height, [data] { return VectorPicture::Rasterise(*data); });
+    sprite->pixelsPerUnit = data->pixelsPerUnit;
+    sprite->size = {static_cast<float>(data->width) / data->pixelsPerUnit,
+                    static_cast<float>(data->height) / data->pixelsPerUnit};
+    sprite->pivot = data->pivot;
+    sprite->border = data->border;
+    return sprite;
+}
+
+} // namespace
+
 std::shared_ptr<const Sprite> VectorPicture::FromJson(std::string_view json, std::string_view name) {
     std::string error;
     auto picture = Parse(json, error);
@@ -292,16 +309,7 @@ std::shared_ptr<const Sprite> VectorPicture::FromJson(std::string_view json, std
         Log::Error("[VectorPicture] " + std::string(name) + ": " + error);
         return nullptr;
     }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = BaseName(name);
-    auto data = std::make_shared<const VectorPictureData>(std::move(*picture));
-    sprite->texture = Texture::CreateDeferred(data->width, data->height, [data] { return Rasterise(*data); });
-    sprite->pixelsPerUnit = data->pixelsPerUnit;
-    sprite->size = {static_cast<float>(data->width) / data->pixelsPerUnit,
-                    static_cast<float>(data->height) / data->pixelsPerUnit};
-    sprite->pivot = data->pivot;
-    sprite->border = data->border;
-    return sprite;
+    return MakeSprite(std::move(*picture), name);
 }
 
 std::shared_ptr<const Sprite> VectorPicture::Load(std::string_view assetPath) {
@@ -316,6 +324,19 @@ std::shared_ptr<const Sprite> VectorPicture::Load(std::string_view assetPath) {
     if (sprite) cache.emplace(std::string(assetPath), sprite);
     return sprite;
 }
+
+std::shared_ptr<const Sprite> VectorPicture::Prefetch(std::string_view assetPath) {
+    auto& cache = Cache();
+    if (const auto it = cache.find(assetPath); it != cache.end()) return it->second;
+    const auto text = Resources::LoadText(assetPath);
+    if (!text) return nullptr;
+    std::string error;
+    auto picture = Parse(*text, error);
+    if (!picture) return nullptr;
+    return cache.emplace(std::string(assetPath), MakeSprite(std::move(*picture), assetPath)).first->second;
+}
+
+bool VectorPicture::Cached(std::string_view assetPath) { return Cache().find(assetPath) != Cache().end(); }
 
 void VectorPicture::ClearCache() { Cache().clear(); }
 

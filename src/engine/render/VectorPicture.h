@@ -69,6 +69,11 @@ public:
     static std::shared_ptr<const Sprite> Load(std::string_view assetPath);
     // Parses and rasterises picture text; name is used for the sprite and in error messages.
     static std::shared_ptr<const Sprite> FromJson(std::string_view json, std::string_view name);
+    // Load without a word: puts the picture in the cache if it can, so a later Load finds it
+    // there, and leaves a missing or malformed file for that Load to report. For reading ahead
+    // on another thread (nothing else may use the cache meanwhile).
+    static std::shared_ptr<const Sprite> Prefetch(std::string_view assetPath);
+    static bool Cached(std::string_view assetPath);
     static void ClearCache();
 
     // The steps, for tools and tests. Parse returns nothing and sets error on bad input.

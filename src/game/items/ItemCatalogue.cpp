@@ -23,6 +23,8 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+std::string WeaponId(std::string_view categoryId, int index) { return Lower(categoryId) + std::to_string(index); }
+
 // A key that is absent keeps the field's zero value; a key of the wrong JSON type or a number
 // out of its field's range is an error naming the record and the key.
 bool Failed(const engine::JsonFields& fields, std::string& error) {
@@ -198,7 +200,7 @@ TrailEnds ComputeTrailEnds(const engine::Sprite& sprite) {
 void Weapon::Instantiate(WeaponCategory& owner, int weaponIndex) {
     category = &owner;
     index = weaponIndex;
-    id = Lower(owner.id) + std::to_string(weaponIndex);
+    id = WeaponId(owner.id, weaponIndex);
     const bool bareFist = owner.index == 0 && weaponIndex == 0;
     isOwned = bareFist || (catalogue && catalogue->StoredOwned(id));
     if (isOwned && catalogue) ++catalogue->itemCount;
@@ -310,6 +312,18 @@ bool ItemCatalogue::Load(std::string_view json, Services newServices, std::strin
         return false;
     }
     return true;
+}
+
+std::vector<std::string> ItemCatalogue::PicturePaths(std::string_view json) {
+    std::vector<std::string> paths;
+    std::string error;
+    const std::optional<ConfigRoot> parsed = ParseConfigRoot(json, error);
+    if (!parsed) return paths;
+    for (const WeaponCategory& category : parsed->weaponCategories)
+        for (std::size_t j = 0; j < category.weapons.size(); ++j)
+            paths.push_back(WeaponPicturePrefix + WeaponId(category.id, static_cast<int>(j)));
+    for (const Hat& hat : parsed->hats) paths.push_back(HatPicturePrefix + hat.id);
+    return paths;
 }
 
 bool ItemCatalogue::LoadResource(Services newServices, std::string& error) {

@@ -171,6 +171,9 @@ public:
     bool Load(std::string_view json, Services services, std::string& error);
     // The same from the "ItemConfig" resource.
     bool LoadResource(Services services, std::string& error);
+    // The picture paths Load asks its picture loader for, in that order; none when the text
+    // does not parse.
+    static std::vector<std::string> PicturePaths(std::string_view json);
 
     ConfigRoot root;
     ItemIndex<Weapon> weaponsById;

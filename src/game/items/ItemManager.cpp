@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VectorPicture.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -90,6 +91,12 @@ void ItemManager::LoadCatalogue() {
         if (!weapon->sprite) engine::Log::Error("[ItemManager] no picture for the weapon " + weapon->id);
     for (const Hat* hat : catalogue.hatsById.InOrder())
         if (!hat->sprite) engine::Log::Error("[ItemManager] no picture for the hat " + hat->id);
+}
+
+void ItemManager::PrefetchPictures() {
+    const std::optional<std::string> text = engine::Resources::LoadText(ItemCatalogue::ResourcePath);
+    if (!text) return;
+    for (const std::string& path : ItemCatalogue::PicturePaths(*text)) engine::VectorPicture::Prefetch(path);
 }
 
 void ItemManager::Start() {

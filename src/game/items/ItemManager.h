@@ -94,6 +94,10 @@ public:
 
     // Loads the catalogue now (scene start does it); throws ItemConfigError when it cannot.
     void LoadCatalogue();
+    // Reads the item pictures into the picture cache ahead of Start, which then finds them
+    // there: the scene builds beside the window's opening, Start is on the first frame's path.
+    // Quiet; what is missing or broken is reported by Start as before.
+    static void PrefetchPictures();
     bool CatalogueLoaded() const { return catalogue.weaponsById.Count() > 0; }
 
     void EquipCurrentWeapon(bool save);
