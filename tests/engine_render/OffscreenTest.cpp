@@ -11,6 +11,8 @@
 #include "engine/render/Png.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VectorPicture.h"
+#include "engine/platform/Screen.h"
 
 namespace engine::testing {
 namespace {
@@ -140,6 +142,43 @@ TEST_F(OffscreenTest, TexturedSpritesSampleTheirPictureAndFlip) {
     texture->SetPixels({0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu});
     pixels = Render().RenderToPixels(W, H);
     EXPECT_TRUE(Near(PixelAt(pixels, W, left, H / 2), Color::Green(), 1));
+}
+
+TEST_F(OffscreenTest, NewPicturesArePaintedOnceAndAsOnOneThread) {
+    // Pictures never drawn before are painted on several threads before the frame is drawn;
+    // one of them shown twice.
+    const char* fills[] = {"#FF0000", "#00FF00", "#0000FF", "#FFFF00", "#FF00FF", "#00FFFF", "#FFFFFF"};
+    std::vector<std::string> texts;
+    std::vector<std::shared_ptr<const Sprite>> pictures;
+    for (int i = 0; i < 7; ++i) {
+        const int side = 24 + 40 * i; // uneven work per thread
+        texts.push_back("{\"width\": " + std::to_string(side) + ", \"height\": " + std::to_string(side) +
+                        R"(, "shapes": [{"type": "circle", "center": [)" + std::to_string(side / 2) + ", " +
+                        std::to_string(side / 2) + "], \"radius\": " + std::to_string(side / 3) + R"(, "fill": ")" +
+                        fills[i] + "\"}]}");
+        pictures.push_back(VectorPicture::FromJson(texts.back(), "Pictures/fresh"));
+        ASSERT_NE(pictures.back(), nullptr);
+        ASSERT_FALSE(pictures.back()->texture->Painted());
+    }
+    Load({0, 0, -10}, [](Scene&) {});
+    Render().AddScreenPass([&pictures](DrawList& list) {
+        for (std::size_t i = 0; i <= pictures.size(); ++i) {
+            const float x = 20.0f + 150.0f * static_cast<float>(i);
+            list.AddScreenRect({x, 300}, {x + 100, 400}, Color::White(), pictures[i % pictures.size()]->texture);
+        }
+    });
+    const auto pixels = Render().RenderToPixels(W, H);
+    const float toTarget = static_cast<float>(W) / static_cast<float>(Screen::Width());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        std::string error;
+        const auto data = VectorPicture::Parse(texts[i], error);
+        ASSERT_TRUE(data) << error;
+        EXPECT_TRUE(pictures[i]->texture->Painted()) << i;
+        EXPECT_EQ(pictures[i]->texture->Pixels(), VectorPicture::Rasterise(*data)) << i;
+        const int x = static_cast<int>((70.0f + 150.0f * static_cast<float>(i)) * toTarget);
+        const int y = static_cast<int>(350.0f * toTarget);
+        EXPECT_TRUE(Near(PixelAt(pixels, W, x, y), *Color::FromHex(fills[i]), 2)) << i;
+    }
 }
 
 TEST_F(OffscreenTest, MeshesFollowTheirObjectAndSkipBadIndices) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,12 +15,43 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/ImageLibrary.h"
 
 namespace engine {
 namespace {
 constexpr int MaxOffscreenSide = 8192;
+constexpr unsigned MaxPaintThreads = 4;
+
+// Paints the frame's pictures that were never drawn before, on a few threads, before the backend
+// uploads them one by one: the first frame shows dozens (2.4 ms on one thread), as does the item
+// menu when it first opens. Each texture is painted by one thread; the painters are pure.
+void PaintNewPictures(const DrawList& list) {
+    std::vector<const Texture*> pending;
+    for (const auto* batches : {&list.World(), &list.Screen()})
+        for (const DrawBatch& batch : *batches)
+            if (batch.texture && !batch.texture->Painted()) pending.push_back(batch.texture.get());
+    std::sort(pending.begin(), pending.end());
+    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+    if (pending.size() < 2) return; // the backend paints a lone one itself
+    // Largest first, so no thread starts a big one last.
+    std::stable_sort(pending.begin(), pending.end(), [](const Texture* a, const Texture* b) {
+        return static_cast<long long>(a->Width()) * a->Height() > static_cast<long long>(b->Width()) * b->Height();
+    });
+    std::atomic<std::size_t> next{0};
+    const auto paint = [&pending, &next] {
+        for (std::size_t i = next++; i < pending.size(); i = next++) pending[i]->Pixels();
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>({pending.size(), cores, MaxPaintThreads}) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(paint);
+    paint();
+    for (std::thread& thread : threads) thread.join();
 }
+
+} // namespace
 
 struct RenderSystem::Offscreen {
     SdlSurfacePtr surface;
@@ -102,6 +135,7 @@ void RenderSystem::BuildFrame(DrawList& list, int width, int height) {
 void RenderSystem::Present() {
     if (!window) return;
     BuildFrame(frame, window->LogicalWidth(), window->LogicalHeight());
+    PaintNewPictures(frame);
     window->Present(frame, frame.view.background);
     lastBatchCount = window->DrawnBatchCount();
 }
@@ -129,6 +163,7 @@ RenderSystem::Offscreen* RenderSystem::RenderOffscreen(int width, int height) {
         offscreen = std::move(fresh);
     }
     BuildFrame(frame, width, height);
+    PaintNewPictures(frame);
     lastBatchCount = offscreen->backend->Draw(frame, width, height, frame.view.background);
     SDL_RenderFlush(offscreen->renderer.get());
     return offscreen.get();
