@@ -19,6 +19,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeLibrary.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
@@ -76,9 +77,56 @@ std::filesystem::path FindFont(const Candidate (&candidates)[N], const std::vect
     return {};
 }
 
+// SDL2_ttf, opened with the first font rather than linked: it brings FreeType, HarfBuzz, GLib
+// and their own (ten libraries) that every start would map before main. The scene build, which
+// runs beside the window's opening, makes the first font.
+struct TtfApi {
+    decltype(&TTF_WasInit) wasInit = nullptr;
+    decltype(&TTF_Init) init = nullptr;
+    decltype(&TTF_OpenFontIndexRW) openFontIndexRw = nullptr;
+    decltype(&TTF_CloseFont) closeFont = nullptr;
+    decltype(&TTF_SetFontStyle) setFontStyle = nullptr;
+    decltype(&TTF_GlyphMetrics32) glyphMetrics32 = nullptr;
+    decltype(&TTF_RenderGlyph32_Blended) renderGlyph32Blended = nullptr;
+    decltype(&TTF_FontAscent) fontAscent = nullptr;
+    decltype(&TTF_FontDescent) fontDescent = nullptr;
+    decltype(&TTF_FontLineSkip) fontLineSkip = nullptr;
+    decltype(&TTF_GlyphIsProvided32) glyphIsProvided32 = nullptr;
+    decltype(&TTF_GetFontKerningSizeGlyphs32) kerningSizeGlyphs32 = nullptr;
+};
+
+// The runtime name of Debian's libsdl2-ttf-2.0-0 (the soname the headers were built for).
+constexpr const char* TtfFile = "libSDL2_ttf-2.0.so.0";
+
+RuntimeLibrary::Loaded<TtfApi> OpenTtf() {
+    RuntimeLibrary::Loaded<TtfApi> loaded;
+    RuntimeLibrary library(TtfFile);
+    TtfApi& api = loaded.api;
+    loaded.ok = library.IsOpen() && (library.Bind("TTF_WasInit", api.wasInit) & library.Bind("TTF_Init", api.init) &
+                library.Bind("TTF_OpenFontIndexRW", api.openFontIndexRw) & library.Bind("TTF_CloseFont", api.closeFont) &
+                library.Bind("TTF_SetFontStyle", api.setFontStyle) &
+                library.Bind("TTF_GlyphMetrics32", api.glyphMetrics32) &
+                library.Bind("TTF_RenderGlyph32_Blended", api.renderGlyph32Blended) &
+                library.Bind("TTF_FontAscent", api.fontAscent) & library.Bind("TTF_FontDescent", api.fontDescent) &
+                library.Bind("TTF_FontLineSkip", api.fontLineSkip) &
+                library.Bind("TTF_GlyphIsProvided32", api.glyphIsProvided32) &
+                library.Bind("TTF_GetFontKerningSizeGlyphs32", api.kerningSizeGlyphs32));
+    if (!loaded.ok) loaded.error = library.Error();
+    return loaded;
+}
+
+// Only called once EnsureTtf succeeded (no font is opened otherwise).
+const TtfApi& Ttf() { return *RuntimeLibrary::OpenOnce(OpenTtf, nullptr); }
+
 bool EnsureTtf() {
-    if (TTF_WasInit() > 0) return true;
-    if (TTF_Init() != 0) {
+    std::string missing;
+    const TtfApi* ttf = RuntimeLibrary::OpenOnce(OpenTtf, &missing);
+    if (!ttf) {
+        Log::Error("[UI] the font renderer did not start: " + missing + " (install the Debian package libsdl2-ttf-2.0-0)");
+        return false;
+    }
+    if (ttf->wasInit() > 0) return true;
+    if (ttf->init() != 0) {
         Log::Error(std::string("[UI] the font renderer did not start: ") + TTF_GetError());
         return false;
     }
@@ -248,18 +296,18 @@ struct Font::Impl {
     ~Impl() {
         for (Face& face : faces)
             for (auto& entry : face.sizes)
-                if (entry.second) TTF_CloseFont(entry.second);
+                if (entry.second) Ttf().closeFont(entry.second);
     }
 
     TTF_Font* Open(Face& face, int pixelSize) {
         auto it = face.sizes.find(pixelSize);
         if (it != face.sizes.end()) return it->second;
         SDL_RWops* rw = SDL_RWFromConstMem(face.data, static_cast<int>(face.size));
-        TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.faceIndex) : nullptr;
+        TTF_Font* font = rw ? Ttf().openFontIndexRw(rw, 1, pixelSize, face.faceIndex) : nullptr;
         if (!font) {
             Log::Error("[UI] cannot open the font " + name + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
         } else if (face.syntheticBold) {
-            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+            Ttf().setFontStyle(font, TTF_STYLE_BOLD);
         }
         face.sizes.emplace(pixelSize, font);
         return font;
@@ -269,9 +317,9 @@ struct Font::Impl {
         Glyph glyph;
         glyph.face = faceIndex;
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font, code, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
+        if (Ttf().glyphMetrics32(font, code, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
         glyph.advance = advance;
-        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, code, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rendered = Ttf().renderGlyph32Blended(font, code, SDL_Color{255, 255, 255, 255});
         if (!rendered) return glyph;
         SDL_Surface* surface = rendered;
         if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -306,7 +354,7 @@ struct Font::Impl {
                 glyph.width = w;
                 glyph.height = h;
                 glyph.left = std::min(0, minX) + x0;
-                glyph.top = y0 - TTF_FontAscent(font);
+                glyph.top = y0 - Ttf().fontAscent(font);
             }
         }
         SDL_UnlockSurface(surface);
@@ -325,7 +373,7 @@ struct Font::Impl {
             auto tryCode = [&](char32_t c) -> bool {
                 for (std::size_t f = 0; f < faces.size(); ++f) {
                     TTF_Font* font = Open(faces[f], pixelSize);
-                    if (font && TTF_GlyphIsProvided32(font, c)) {
+                    if (font && Ttf().glyphIsProvided32(font, c)) {
                         glyph = Rasterise(font, static_cast<int>(f), c);
                         return true;
                     }
@@ -356,9 +404,9 @@ FontMetrics Font::Metrics(int pixelSize) {
     FontMetrics m;
     if (!impl->faces.empty())
         if (TTF_Font* font = impl->Open(impl->faces.front(), pixelSize)) {
-            m.ascent = TTF_FontAscent(font);
-            m.descent = -TTF_FontDescent(font);
-            m.lineHeight = TTF_FontLineSkip(font);
+            m.ascent = Ttf().fontAscent(font);
+            m.descent = -Ttf().fontDescent(font);
+            m.lineHeight = Ttf().fontLineSkip(font);
         }
     impl->metrics.emplace(pixelSize, m);
     return m;
@@ -367,7 +415,7 @@ FontMetrics Font::Metrics(int pixelSize) {
 int Font::Kerning(char32_t previous, char32_t code, int face, int pixelSize) {
     if (face < 0 || face >= static_cast<int>(impl->faces.size())) return 0;
     TTF_Font* font = impl->Open(impl->faces[static_cast<std::size_t>(face)], std::clamp(pixelSize, 1, 512));
-    return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, code) : 0;
+    return font ? Ttf().kerningSizeGlyphs32(font, previous, code) : 0;
 }
 
 // ---- FontLibrary --------------------------------------------------------------------------
