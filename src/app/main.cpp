@@ -185,9 +185,13 @@ int main(int argc, char** argv) {
     engine::Engine engine({.headless = offscreenOnly, .seed = seed, .serviceFolder = dataFolder}, *store, settings);
     // A headless run without a screenshot builds no frame at all.
     engine.Render().SetNothingDrawn(options.headless && options.screenshotFile.empty());
-    engine.Analytics().SetUserId(engine::Device::UniqueIdentifier());
-    Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
-    Korvan::TidewalkerPromo::CountLaunch(*store);
+    // What the launch records before the scene builds: the analytics' user and player type, the
+    // promotion's launch count (store, files and the network interfaces; no SDL).
+    const auto recordLaunch = [&engine, &store] {
+        engine.Analytics().SetUserId(engine::Device::UniqueIdentifier());
+        Korvan::AnalyticsManager::StartAnalytics(*store, engine.Analytics(), engine::Device::HasNetworkConnection());
+        Korvan::TidewalkerPromo::CountLaunch(*store);
+    };
     // Recorded and replayed runs step by the fixed frame time in the window too.
     const float fixedStep = (recorder || replay) ? engine::FrameLoop::HeadlessFrameTime : 0.0f;
     int status = 0;
@@ -196,7 +200,10 @@ int main(int argc, char** argv) {
         Korvan::SetAutoPlay(autoPlay);
         const std::function<void(engine::Scene&)> builder = options.uiGallery ? std::function<void(engine::Scene&)>(engine::BuildUiGallery)
                                                                                 : std::function<void(engine::Scene&)>(Korvan::BuildGameScene);
-        if (offscreenOnly) engine.LoadScene(builder);
+        if (offscreenOnly) {
+            recordLaunch();
+            engine.LoadScene(builder);
+        }
 
         if (!options.screenshotFile.empty()) {
             status = engine::FrameLoop::Screenshot(engine, options.screenshotFile, options.screenshotAt) ? 0 : 1;
@@ -205,11 +212,14 @@ int main(int argc, char** argv) {
             if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
             PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds), engine.Store());
         } else {
-            // The scene builds on a helper thread while the window opens: opening is mostly
-            // the display server and the driver compiling its shaders, and neither touches the
-            // scene. Nothing else runs meanwhile; the window tells Screen its size once the
-            // build (which reads Screen) is done.
-            auto build = std::async(std::launch::async, [&engine, &builder] { engine.LoadScene(builder); });
+            // The launch's records and the scene build on a helper thread while the window
+            // opens: opening is mostly the display server and the driver compiling its shaders,
+            // and neither touches the store or the scene. Nothing else runs meanwhile; the
+            // window tells Screen its size once the build (which reads Screen) is done.
+            auto build = std::async(std::launch::async, [&engine, &builder, &recordLaunch] {
+                recordLaunch();
+                engine.LoadScene(builder);
+            });
             auto window = engine::Window::Open(AppTitle, 1280, 720, false);
             build.get(); // a broken item catalogue throws here, as it did before the window
             if (window) window->ReportToScreen();
