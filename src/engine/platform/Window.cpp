@@ -32,10 +32,24 @@ struct Window::Impl {
     int vsync = -1; // as last set: -1 before the first call
     bool fullscreen = false;
     bool padsStarted = false;
+    bool padsTried = false;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
 
     ~Impl() {
         for (auto& [id, controller] : controllers) SDL_GameControllerClose(controller);
+    }
+
+    // Controllers are optional: without the subsystem the game plays with mouse and keys. They
+    // start after the first frame is up (the subsystem takes a few milliseconds to scan devices,
+    // and nobody presses a button before there is something to see).
+    void StartControllers() {
+        padsTried = true;
+        padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!padsStarted) {
+            Log::Info(std::string("[Window] no game controller support: ") + SDL_GetError());
+            return;
+        }
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     }
 
     void OpenController(int deviceIndex) {
@@ -129,9 +143,6 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
         return nullptr;
     }
-    // Controllers are optional: without the subsystem the game plays with mouse and keys.
-    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!pads) Log::Info(std::string("[Window] no game controller support: ") + SDL_GetError());
     std::unique_ptr<Window> result(new Window());
     Impl& w = *result->impl;
     w.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
@@ -150,9 +161,6 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     w.backend = std::make_unique<SdlBackend>(w.renderer.get());
-    w.padsStarted = pads;
-    if (pads)
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) w.OpenController(i);
     w.UpdateLogicalSize(false);
     if (reportToScreen) result->ReportToScreen();
     SDL_RendererInfo info{};
@@ -279,6 +287,7 @@ Window::Events Window::PollEvents() {
 void Window::Present(const DrawList& list, Color clearColor) {
     impl->drawn = impl->backend->Draw(list, impl->logicalWidth, impl->logicalHeight, clearColor);
     SDL_RenderPresent(impl->renderer.get());
+    if (!impl->padsTried) impl->StartControllers();
 }
 
 int Window::DrawnBatchCount() const { return impl->drawn; }
