@@ -209,7 +209,7 @@ void BuildCredits(SceneObject& page) {
     Localized(page, "LibrariesTitle", "libraries", 22, {860, 30}, {0, 132});
     UiFactory::CreateText(page, "Libraries", libraries, 18, {860, 160}, {0, 32}, Align::UpperCenter, Color(1, 1, 1, 0.85f));
     Localized(page, "FontsTitle", "fonts", 22, {860, 30}, {0, -62});
-    UiFactory::CreateText(page, "Fonts", fonts, 18, {860, 50}, {0, -105}, Align::UpperCenter, Color(1, 1, 1, 0.85f));
+    UiFactory::CreateText(page, "Fonts", fonts, 18, {860, 64}, {0, -112}, Align::UpperCenter, Color(1, 1, 1, 0.85f));
 }
 
 void BuildMenu(SceneObject& canvas, MenuManager& menu, engine::SceneObject* statisticsPanel, MenuUi& out) {
