@@ -9,6 +9,10 @@
 #include "engine/audio/Synth.h"
 #include "engine/resources/Resources.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 engine::SoundBank Bank(const char* json) {
@@ -142,6 +146,28 @@ TEST(LoopStreamTest, PlaysTheShippedMusicAsTheWholeRenderHasIt) {
     EXPECT_LT(LargestDifference(bank, music, 1.1), 3e-6f);
     EXPECT_FALSE(engine::LoopStream::Open(bank, bank->IndexOf("Fight/FistHit"))); // a one-shot is rendered whole
 }
+
+#if defined(__SSE__)
+TEST(LoopStreamTest, RendersLeaveTheirThreadsFloatModeAsTheyFoundIt) {
+    // A one-shot may render on the game thread: flushing denormals there would change its
+    // physics and posing from then on.
+    const auto bank = std::make_shared<const engine::SoundBank>(Bank(R"({"events": {
+      "tap": {"voices": [{"wave": "sine", "freq": 880, "decay": 0.2}]},
+      "bg": {"loop": true, "tempo": 240, "bars": 1, "layers": [{"name": "a", "voices": [{"wave": "pink", "loopSpan": true, "sustain": 1}]}]}}})"));
+    const unsigned before = _mm_getcsr();
+    ASSERT_EQ(before & 0x8040u, 0u) << "the test thread starts with denormals kept";
+    engine::Synthesize(*bank, *bank->Find("tap"));
+    EXPECT_EQ(_mm_getcsr(), before);
+    const auto opened = engine::LoopStream::Open(bank, bank->IndexOf("bg"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(_mm_getcsr(), before);
+    engine::LoopStream stream(*opened);
+    std::vector<float> out(256 * 2);
+    float* layer = out.data();
+    stream.Render(256, &layer);
+    EXPECT_EQ(_mm_getcsr(), before);
+}
+#endif
 
 TEST(LoopStreamTest, VoicesRingOnAcrossTheSeamAndEchoesWrapAsInTheWholeRender) {
     // Cases the seam makes hard: a note ringing past the end, a voice that sounds for four loops,

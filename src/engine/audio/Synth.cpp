@@ -15,6 +15,21 @@
 namespace engine {
 namespace {
 
+// Decaying tails and filter states reach denormal floats, which cost a hundred times more per
+// operation: a render flushes them to zero while it runs and leaves its thread's float mode as
+// it found it (a one-shot asked for early renders on the game thread, whose physics and
+// posing must not change with it).
+class FlushDenormals {
+public:
+#if defined(__SSE__)
+    FlushDenormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | 0x8040); }
+    ~FlushDenormals() { _mm_setcsr(saved); }
+
+private:
+    unsigned saved;
+#endif
+};
+
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float Minus60dB = 6.907755f; // ln(1000)
 
@@ -507,11 +522,7 @@ std::vector<float> RenderedSound::Mix(std::span<const float> parameterValues) co
 }
 
 RenderedSound Synthesize(const SoundBank& bank, const EventDesc& event) {
-#if defined(__SSE__)
-    // Decaying tails and filter states reach denormal floats, which cost a hundred times more
-    // per operation; flush them to zero on this thread (renders may run on workers).
-    _mm_setcsr(_mm_getcsr() | 0x8040);
-#endif
+    const FlushDenormals flush;
     RenderedSound sound;
     sound.sampleRate = bank.sampleRate;
     sound.loop = event.loop;
@@ -627,24 +638,16 @@ struct LoopStream::State {
 LoopStream::LoopStream() = default;
 LoopStream::~LoopStream() = default;
 LoopStream::LoopStream(const LoopStream& other) : program(other.program), state(std::make_unique<State>(*other.state)) {}
-LoopStream& LoopStream::operator=(const LoopStream& other) {
-    program = other.program;
-    state = std::make_unique<State>(*other.state);
-    return *this;
-}
 
 std::size_t LoopStream::LoopFrames() const { return program->frames; }
 std::size_t LoopStream::LayerCount() const { return program->layers.size(); }
-int LoopStream::SampleRate() const { return program->sampleRate; }
 
 std::shared_ptr<const LoopStream> LoopStream::Open(std::shared_ptr<const SoundBank> bankPtr, int eventIndex) {
     if (!bankPtr || eventIndex < 0 || static_cast<std::size_t>(eventIndex) >= bankPtr->events.size()) return nullptr;
     const SoundBank& bank = *bankPtr;
     const EventDesc& event = bank.events[static_cast<std::size_t>(eventIndex)];
     if (!event.loop) return nullptr;
-#if defined(__SSE__)
-    _mm_setcsr(_mm_getcsr() | 0x8040); // as in Synthesize
-#endif
+    const FlushDenormals flush;
     auto program = std::make_shared<Program>();
     program->bank = bankPtr;
     program->sampleRate = bank.sampleRate;
@@ -805,6 +808,7 @@ std::shared_ptr<const LoopStream> LoopStream::Open(std::shared_ptr<const SoundBa
 }
 
 void LoopStream::Render(std::size_t frames, float* const* layers) {
+    const FlushDenormals flush; // the float rules the loop's scale was found under
     float* at[16];
     const std::size_t count = std::min<std::size_t>(program->layers.size(), 16);
     for (std::size_t l = 0; l < count; ++l) at[l] = layers[l];

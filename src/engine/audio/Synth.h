@@ -53,12 +53,11 @@ public:
     static std::shared_ptr<const LoopStream> Open(std::shared_ptr<const SoundBank> bank, int event);
 
     LoopStream(const LoopStream&);
-    LoopStream& operator=(const LoopStream&);
+    LoopStream& operator=(const LoopStream&) = delete;
     ~LoopStream();
 
     std::size_t LoopFrames() const;
     std::size_t LayerCount() const;
-    int SampleRate() const;
     // The next `frames` frames of every layer, stereo interleaved, each into a buffer of
     // frames * 2 floats; the loop starts again after its last frame.
     void Render(std::size_t frames, float* const* layers);
