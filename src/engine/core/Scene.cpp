@@ -144,6 +144,11 @@ void Scene::SetLive(Component& c, bool on) {
 
 void Scene::AddToHookLists(Component& c) {
     const auto insert = [&](std::vector<Component*>& list) {
+        // A scene's build brings its components live in scene order: each goes on the end.
+        if (list.empty() || ComesBefore(*list.back(), c)) {
+            list.push_back(&c);
+            return;
+        }
         const auto at = std::upper_bound(list.begin(), list.end(), &c,
                                          [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
         list.insert(at, &c);
@@ -168,6 +173,7 @@ void Scene::ReorderHookLists(SceneObject& moved) {
 }
 
 bool Scene::ComesBefore(const Component& a, const Component& b) {
+    if (&a == &b) return false;
     if (a.owner != b.owner) return ComesBefore(*a.owner, *b.owner);
     for (const auto& c : a.owner->components) {
         if (c.get() == &a) return true;
@@ -204,8 +210,9 @@ void Scene::RunStarts() {
     if (startsPending.empty()) return;
     // In scene order, as a walk of the live components would meet them; the stable sort keeps
     // a component that went live twice next to itself (its second entry finds it started).
-    std::stable_sort(startsPending.begin(), startsPending.end(),
-                     [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
+    const auto before = [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); };
+    if (!std::is_sorted(startsPending.begin(), startsPending.end(), before)) // a build's are already
+        std::stable_sort(startsPending.begin(), startsPending.end(), before);
     const Snapshot snapshot(*this, startsPending);
     startsPending.clear(); // what goes live during these Starts waits for the next frame
     for (Component* c : snapshot.Items()) {

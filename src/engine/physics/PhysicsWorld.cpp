@@ -228,7 +228,9 @@ void PhysicsBody::SetShapesInWorld(bool inWorld) {
         return;
     }
     const std::unique_ptr<SetAside> aside = std::move(setAside);
-    for (const SetAside::Shape& s : aside->shapes) {
+    // Box2D puts each new shape at the front of the list: back to front keeps their order.
+    for (auto it = aside->shapes.rbegin(); it != aside->shapes.rend(); ++it) {
+        const SetAside::Shape& s = *it;
         b2FixtureDef fd;
         fd.shape = s.isCircle ? static_cast<const b2Shape*>(&s.circle) : &s.polygon;
         fd.density = s.density;
