@@ -28,7 +28,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
-#include "engine/resources/ImageLibrary.h"
+#include "engine/render/Png.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/AutoPlay.h"
 #include "testing/Harness.h"
@@ -72,14 +72,12 @@ bool WriteShot(engine::RenderSystem& render, engine::SdlBackend& backend, SDL_Re
     float scaleX = 1.0f, scaleY = 1.0f;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     const int w = static_cast<int>(viewport.w * scaleX + 0.5f), h = static_cast<int>(viewport.h * scaleY + 0.5f);
-    engine::SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888));
-    const engine::ImageLibrary* image = engine::ImageLibrary::Get();
-    if (!surface || !image || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, surface->pixels, surface->pitch) != 0 ||
-        image->savePng(surface.get(), file.string().c_str()) != 0) {
-        std::fprintf(stderr, "bench_window_frame: cannot write %s: %s\n", file.string().c_str(), SDL_GetError());
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0) {
+        std::fprintf(stderr, "bench_window_frame: cannot read the frame back: %s\n", SDL_GetError());
         return false;
     }
-    return true;
+    return engine::Png::Save(file, w, h, pixels);
 }
 
 // Plays `frames` frames after the warm-up, with or without the window; the time of each.

@@ -74,8 +74,9 @@ constexpr const char* AppTitle = "Ronin Rush: Night Sentinel";
 int main(int argc, char** argv) {
     // One malloc arena for every thread. The helper threads (sound renders, the mixer, the
     // software renderer's workers) each got an arena of their own that kept 1 to 7 MB resident
-    // after its thread had finished with it (12 MB in all); none of them allocates in a loop
-    // where sharing the lock would cost anything.
+    // after its thread had finished with it (12 MB in all). The one lock costs nothing here:
+    // the audio thread allocates only when a note starts (a few times a second), the others
+    // in large blocks.
     mallopt(M_ARENA_MAX, 1);
     const engine::ParsedLaunch parsed = engine::ParseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error) {
@@ -232,7 +233,10 @@ int main(int argc, char** argv) {
                 // Sound only with a window: headless runs and screenshots stay on the silent
                 // backend. The device opens once the first frame is up; what plays by then
                 // (the music) carries on in it.
-                engine::FrameLoop::RunWindowed(engine, *window, seconds, fixedStep, [&engine] { engine.Audio().OpenDevice(); });
+                engine::FrameLoop::RunWindowed(engine, *window, seconds, fixedStep, [&engine, &window] {
+                    window->StartControllers();
+                    engine.Audio().OpenDevice();
+                });
             }
         }
     } catch (const Korvan::ItemConfigError& error) {

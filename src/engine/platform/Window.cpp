@@ -32,17 +32,16 @@ struct Window::Impl {
     int vsync = -1; // as last set: -1 before the first call
     bool fullscreen = false;
     bool padsStarted = false;
-    bool padsTried = false;
+    bool padsTried = false; // StartControllers has run
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
 
     ~Impl() {
         for (auto& [id, controller] : controllers) SDL_GameControllerClose(controller);
     }
 
-    // Controllers are optional: without the subsystem the game plays with mouse and keys. They
-    // start after the first frame is up (the subsystem takes a few milliseconds to scan devices,
-    // and nobody presses a button before there is something to see).
+    // Without the subsystem the game plays with mouse and keys.
     void StartControllers() {
+        if (padsTried) return;
         padsTried = true;
         padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!padsStarted) {
@@ -287,8 +286,9 @@ Window::Events Window::PollEvents() {
 void Window::Present(const DrawList& list, Color clearColor) {
     impl->drawn = impl->backend->Draw(list, impl->logicalWidth, impl->logicalHeight, clearColor);
     SDL_RenderPresent(impl->renderer.get());
-    if (!impl->padsTried) impl->StartControllers();
 }
+
+void Window::StartControllers() { impl->StartControllers(); }
 
 int Window::DrawnBatchCount() const { return impl->drawn; }
 

@@ -27,6 +27,9 @@ public:
     // ReportToScreen(): the scene may be building on another thread meanwhile, reading them.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool reportToScreen = true);
     void ReportToScreen();
+    // Game controllers are optional, and their subsystem takes a few milliseconds to scan the
+    // devices: the application starts them once the first frame is up. Once only.
+    void StartControllers();
     // A message box of the desktop for an error that stops the program before its window
     // opens; false when no display could show it.
     static bool ShowError(const std::string& title, const std::string& message);

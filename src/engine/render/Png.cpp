@@ -24,13 +24,17 @@ bool Png::Save(const std::filesystem::path& file, int width, int height, const s
         Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
         return false;
     }
+    return Save(file, surface.get());
+}
+
+bool Png::Save(const std::filesystem::path& file, SDL_Surface* surface) {
     std::string missing;
     const ImageLibrary* image = ImageLibrary::Get(&missing);
     if (!image) {
         Log::Error("[Render] cannot write " + file.string() + ": " + missing);
         return false;
     }
-    if (image->savePng(surface.get(), file.string().c_str()) != 0) {
+    if (image->savePng(surface, file.string().c_str()) != 0) {
         Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
         return false;
     }

@@ -14,9 +14,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Png.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/render/Texture.h"
-#include "engine/resources/ImageLibrary.h"
 
 namespace engine {
 namespace {
@@ -132,10 +132,14 @@ void RenderSystem::BuildFrame(DrawList& list, int width, int height) {
     for (const auto& entry : passes) entry.second(list);
 }
 
+void RenderSystem::PrepareFrame(int width, int height) {
+    BuildFrame(frame, width, height);
+    PaintNewPictures(frame);
+}
+
 void RenderSystem::Present() {
     if (!window) return;
-    BuildFrame(frame, window->LogicalWidth(), window->LogicalHeight());
-    PaintNewPictures(frame);
+    PrepareFrame(window->LogicalWidth(), window->LogicalHeight());
     window->Present(frame, frame.view.background);
     lastBatchCount = window->DrawnBatchCount();
 }
@@ -162,8 +166,7 @@ RenderSystem::Offscreen* RenderSystem::RenderOffscreen(int width, int height) {
         offscreen.reset();
         offscreen = std::move(fresh);
     }
-    BuildFrame(frame, width, height);
-    PaintNewPictures(frame);
+    PrepareFrame(width, height);
     lastBatchCount = offscreen->backend->Draw(frame, width, height, frame.view.background);
     SDL_RenderFlush(offscreen->renderer.get());
     return offscreen.get();
@@ -185,18 +188,7 @@ std::vector<std::uint32_t> RenderSystem::RenderToPixels(int width, int height) {
 
 bool RenderSystem::RenderToPng(const std::filesystem::path& file, int width, int height) {
     Offscreen* target = RenderOffscreen(width, height);
-    if (!target) return false;
-    std::string missing;
-    const ImageLibrary* image = ImageLibrary::Get(&missing);
-    if (!image) {
-        Log::Error("[Render] cannot write " + file.string() + ": " + missing);
-        return false;
-    }
-    if (image->savePng(target->surface.get(), file.string().c_str()) != 0) {
-        Log::Error("[Render] cannot write " + file.string() + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    return target && Png::Save(file, target->surface.get());
 }
 
 } // namespace engine

@@ -77,6 +77,8 @@ public:
     const DrawList& LastFrame() const { return frame; }
 
 private:
+    // This frame's draw list, and its pictures painted that were never drawn before.
+    void PrepareFrame(int width, int height);
     struct Offscreen;
     // Draws this frame into the offscreen surface; nullptr (logged) on failure.
     Offscreen* RenderOffscreen(int width, int height);

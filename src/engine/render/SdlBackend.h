@@ -102,7 +102,7 @@ private:
     // Full-width opaque rectangles of a projected batch (pairs of triangles), added to `rows`.
     void FindCoveringRows(const WorldBatch& batch, float width, std::vector<CoveredRows>& rows) const;
     // The runs of whole rows between `covered` that a batch reaching rows low to high is seen
-    // in; empty when it is hidden. One open scissor when it reaches no covered row on the target.
+    // in; empty when it is hidden. One open scissor when it reaches no row of the target.
     void VisibleRows(const std::vector<CoveredRows>& covered, float low, float high, int height,
                      std::vector<Scissor>& out) const;
     // Draws the pending run (when the texture, blending or scissor changes, and at the end of a

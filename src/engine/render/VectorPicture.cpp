@@ -312,28 +312,29 @@ std::shared_ptr<const Sprite> VectorPicture::FromJson(std::string_view json, std
     return MakeSprite(std::move(*picture), name);
 }
 
-std::shared_ptr<const Sprite> VectorPicture::Load(std::string_view assetPath) {
+std::shared_ptr<const Sprite> VectorPicture::LoadCached(std::string_view assetPath, std::string& error) {
     auto& cache = Cache();
     if (const auto it = cache.find(assetPath); it != cache.end()) return it->second;
     const auto text = Resources::LoadText(assetPath);
     if (!text) {
-        Log::Error("[VectorPicture] " + std::string(assetPath) + ": no such picture file");
+        error = "no such picture file";
         return nullptr;
     }
-    auto sprite = FromJson(*text, assetPath);
-    if (sprite) cache.emplace(std::string(assetPath), sprite);
+    auto picture = Parse(*text, error);
+    if (!picture) return nullptr;
+    return cache.emplace(std::string(assetPath), MakeSprite(std::move(*picture), assetPath)).first->second;
+}
+
+std::shared_ptr<const Sprite> VectorPicture::Load(std::string_view assetPath) {
+    std::string error;
+    auto sprite = LoadCached(assetPath, error);
+    if (!sprite) Log::Error("[VectorPicture] " + std::string(assetPath) + ": " + error);
     return sprite;
 }
 
 std::shared_ptr<const Sprite> VectorPicture::Prefetch(std::string_view assetPath) {
-    auto& cache = Cache();
-    if (const auto it = cache.find(assetPath); it != cache.end()) return it->second;
-    const auto text = Resources::LoadText(assetPath);
-    if (!text) return nullptr;
-    std::string error;
-    auto picture = Parse(*text, error);
-    if (!picture) return nullptr;
-    return cache.emplace(std::string(assetPath), MakeSprite(std::move(*picture), assetPath)).first->second;
+    std::string error; // reported by the Load that asks for it
+    return LoadCached(assetPath, error);
 }
 
 bool VectorPicture::Cached(std::string_view assetPath) { return Cache().find(assetPath) != Cache().end(); }

@@ -80,6 +80,10 @@ public:
     static std::optional<VectorPictureData> Parse(std::string_view json, std::string& error);
     // Pixels as Texture keeps them: 0xRRGGBBAA, rows from the top, width x height.
     static std::vector<std::uint32_t> Rasterise(const VectorPictureData& picture);
+
+private:
+    // The cached picture, or the file read and parsed into the cache; nullptr and why otherwise.
+    static std::shared_ptr<const Sprite> LoadCached(std::string_view assetPath, std::string& error);
 };
 
 } // namespace engine
