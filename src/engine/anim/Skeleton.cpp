@@ -44,7 +44,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> skeletonData) : data(std:
     slots.resize(data->slots.size());
     for (std::size_t i = 0; i < slots.size(); ++i) slots[i].data = &data->slots[i];
     ikMix.resize(data->ikConstraints.size());
-    turnedByReach.assign(bones.size(), 0);
+    // Bones the reach constraints may turn, with everything below them.
+    std::vector<unsigned char> turnedByReach(bones.size(), 0);
     for (const IkConstraintData& ik : data->ikConstraints) {
         turnedByReach[static_cast<std::size_t>(ik.parentBone)] = 1;
         turnedByReach[static_cast<std::size_t>(ik.childBone)] = 1;

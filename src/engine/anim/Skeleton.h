@@ -130,10 +130,9 @@ private:
     PassCache passes[2];
     std::vector<TurnCache> turns;
     std::vector<unsigned char> recomputed; // scratch of ComputePass, by bone
-    // Bones the reach constraints may turn, with everything below them (by bone). Their world
-    // transform before the constraints is read by nobody when no constraint's target or frame is
-    // among them (reachSplit), so they are computed once, after the constraints.
-    std::vector<unsigned char> turnedByReach;
+    // The bones the reach constraints may turn, with everything below them, are afterReach. Their
+    // world transform before the constraints is read by nobody when no constraint's target or
+    // frame is among them (reachSplit), so they are computed once, after the constraints.
     bool reachSplit = false;
     std::vector<int> allBones, beforeReach, afterReach; // bone indices in order, by Part
 };

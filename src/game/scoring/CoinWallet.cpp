@@ -126,11 +126,10 @@ void CoinWallet::UpdateComboText() {
         SetShown(&comboText->Object(), true);
         std::string format = LanguageManager::Text("currentCoinComboCount");
         if (comboCount != shownComboCount || format != shownComboFormat) {
-            shownComboText = engine::TextFormat::Format(format, comboCount);
+            engine::SetTextIfDifferent(comboText, engine::TextFormat::Format(format, comboCount));
             shownComboCount = comboCount;
             shownComboFormat = std::move(format);
         }
-        engine::SetTextIfDifferent(comboText, shownComboText);
     } else {
         SetShown(&comboText->Object(), false);
     }

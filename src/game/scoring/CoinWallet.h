@@ -80,11 +80,10 @@ private:
     void UpdateCoin(float deltaTime);
     void UpdateCoinSpawning(double now);
 
-    // The combo counter's text and what it was made of: formatted again only when the count or
-    // the language's wording changes.
+    // What the combo counter's text was made of (only the wallet writes it): formatted again
+    // only when the count or the language's wording changes.
     int shownComboCount = -1;
     std::string shownComboFormat;
-    std::string shownComboText;
 };
 
 } // namespace Korvan
