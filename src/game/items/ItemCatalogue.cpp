@@ -254,15 +254,25 @@ std::shared_ptr<const engine::Sprite> ItemCatalogue::Picture(const std::string& 
 
 bool ItemCatalogue::Load(std::string_view json, Services newServices, std::string& error) {
     error.clear();
+    std::optional<ConfigRoot> parsed = ParseConfigRoot(json, error);
+    if (!parsed) {
+        weaponsById.Clear();
+        hatsById.Clear();
+        root = ConfigRoot();
+        itemCount = 0;
+        services = std::move(newServices);
+        return false;
+    }
+    return Load(std::move(*parsed), std::move(newServices), error);
+}
+
+bool ItemCatalogue::Load(ConfigRoot parsed, Services newServices, std::string& error) {
+    error.clear();
     weaponsById.Clear();
     hatsById.Clear();
-    root = ConfigRoot();
     itemCount = 0;
     services = std::move(newServices);
-
-    std::optional<ConfigRoot> parsed = ParseConfigRoot(json, error);
-    if (!parsed) return false;
-    root = std::move(*parsed);
+    root = std::move(parsed);
 
     const auto localize = [this](const std::string& key, std::string& name) {
         if (services.localize) name = services.localize(key);
@@ -315,14 +325,17 @@ bool ItemCatalogue::Load(std::string_view json, Services newServices, std::strin
 }
 
 std::vector<std::string> ItemCatalogue::PicturePaths(std::string_view json) {
-    std::vector<std::string> paths;
     std::string error;
     const std::optional<ConfigRoot> parsed = ParseConfigRoot(json, error);
-    if (!parsed) return paths;
-    for (const WeaponCategory& category : parsed->weaponCategories)
+    return parsed ? PicturePaths(*parsed) : std::vector<std::string>{};
+}
+
+std::vector<std::string> ItemCatalogue::PicturePaths(const ConfigRoot& parsed) {
+    std::vector<std::string> paths;
+    for (const WeaponCategory& category : parsed.weaponCategories)
         for (std::size_t j = 0; j < category.weapons.size(); ++j)
             paths.push_back(WeaponPicturePrefix + WeaponId(category.id, static_cast<int>(j)));
-    for (const Hat& hat : parsed->hats) paths.push_back(HatPicturePrefix + hat.id);
+    for (const Hat& hat : parsed.hats) paths.push_back(HatPicturePrefix + hat.id);
     return paths;
 }
 

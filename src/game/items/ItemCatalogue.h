@@ -169,11 +169,14 @@ public:
     // pictures and trail ends. False, with error naming the problem (bad JSON, a broken record,
     // a duplicate id), leaves the catalogue empty.
     bool Load(std::string_view json, Services services, std::string& error);
+    // The same from text already parsed.
+    bool Load(ConfigRoot parsed, Services services, std::string& error);
     // The same from the "ItemConfig" resource.
     bool LoadResource(Services services, std::string& error);
     // The picture paths Load asks its picture loader for, in that order; none when the text
     // does not parse.
     static std::vector<std::string> PicturePaths(std::string_view json);
+    static std::vector<std::string> PicturePaths(const ConfigRoot& parsed);
 
     ConfigRoot root;
     ItemIndex<Weapon> weaponsById;

@@ -1,6 +1,7 @@
 #include "game/items/ItemManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -80,7 +81,10 @@ void ItemManager::LoadCatalogue() {
     services.localize = [](const std::string& key) { return LanguageManager::Text(key); };
     services.beltLevel = &ItemManager::BeltLevel;
     std::string error;
-    if (!catalogue.LoadResource(std::move(services), error)) {
+    std::optional<ConfigRoot> parsed = std::exchange(prefetchedConfig, std::nullopt);
+    const bool loaded = parsed ? catalogue.Load(std::move(*parsed), std::move(services), error)
+                               : catalogue.LoadResource(std::move(services), error);
+    if (!loaded) {
         const std::string message = std::string("[ItemManager] cannot start: the item catalogue \"") +
                                     ItemCatalogue::ResourcePath + "\" " +
                                     (error.rfind("the resource", 0) == 0 ? "is missing" : "is broken: " + error);
@@ -96,7 +100,10 @@ void ItemManager::LoadCatalogue() {
 void ItemManager::PrefetchPictures() {
     const std::optional<std::string> text = engine::Resources::LoadText(ItemCatalogue::ResourcePath);
     if (!text) return;
-    for (const std::string& path : ItemCatalogue::PicturePaths(*text)) engine::VectorPicture::Prefetch(path);
+    std::string error; // a broken catalogue is reported by Start, which reads it again
+    prefetchedConfig = ParseConfigRoot(*text, error);
+    if (!prefetchedConfig) return;
+    for (const std::string& path : ItemCatalogue::PicturePaths(*prefetchedConfig)) engine::VectorPicture::Prefetch(path);
 }
 
 void ItemManager::Start() {

@@ -9,6 +9,7 @@
 // without it. Scene references are borrowed for the life of the scene; any may be left unset.
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -96,8 +97,9 @@ public:
     void LoadCatalogue();
     // Reads the item pictures into the picture cache ahead of Start, which then finds them
     // there: the scene builds beside the window's opening, Start is on the first frame's path.
-    // Quiet; what is missing or broken is reported by Start as before.
-    static void PrefetchPictures();
+    // Quiet; what is missing or broken is reported by Start as before. The parsed catalogue is
+    // kept for Start, which then does not parse it again.
+    void PrefetchPictures();
     bool CatalogueLoaded() const { return catalogue.weaponsById.Count() > 0; }
 
     void EquipCurrentWeapon(bool save);
@@ -144,6 +146,7 @@ protected:
 private:
     void SavePlayer();
     void PlayFigure(const std::string& name, bool loop);
+    std::optional<ConfigRoot> prefetchedConfig; // read ahead by PrefetchPictures, taken by Start
 };
 
 // Which weapon slots a category holds its weapon in: off hand, main hand, both hands.

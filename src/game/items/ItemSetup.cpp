@@ -310,7 +310,7 @@ ItemSceneParts AddItemSystems(engine::Scene& scene, const ItemSceneRefs& refs) {
     parts.giftCloseButton = BuildGiftPanel(scene, gift, parts.giftPanel);
     if (refs.languageManager)
         parts.languageCloseButton = BuildLanguagePopup(scene, *refs.languageManager, parts.languagePopup);
-    ItemManager::PrefetchPictures();
+    items.PrefetchPictures();
     return parts;
 }
 
