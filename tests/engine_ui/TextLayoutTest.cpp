@@ -136,6 +136,17 @@ TEST_F(TextMeasureTest, EachScriptComesFromAFontThatHasIt) {
     EXPECT_EQ(&font.GetGlyph(U'中', 24), &font.GetGlyph(U'中', 24)) << "rasterised once";
 }
 
+TEST_F(TextMeasureTest, TheTallestGlyphsFitAnAtlasPageAtTheLargestSizeAndAnyLargerAsk) {
+    // A glyph taller than a page would draw nothing at all.
+    for (Font* f : {&font, FontLibrary::Shared().Bold().get()})
+        for (char32_t tall : {U'\u01FA', U'\u1EA4', U'\u222B', U'g', U'\u9F8D', U'\uD55C'})
+            for (int size : {Font::MaxPixelSize, 4000}) {
+                const Glyph& g = f->GetGlyph(tall, size);
+                EXPECT_GT(g.height, Font::MaxPixelSize / 2) << "U+" << std::hex << static_cast<unsigned>(tall);
+                EXPECT_GE(g.page, 0) << "U+" << std::hex << static_cast<unsigned>(tall) << std::dec << " at " << size;
+            }
+}
+
 TEST_F(UiFixture, TextPreferredSizeAndFitFollowItsContent) {
     Text* text = nullptr;
     Load([&](SceneObject& root) {

@@ -395,11 +395,11 @@ GlyphAtlas& Font::Atlas() { return *impl->atlas; }
 
 const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
     if (impl->faces.empty()) return impl->empty;
-    return impl->Get(code, std::clamp(pixelSize, 1, 512));
+    return impl->Get(code, std::clamp(pixelSize, 1, MaxPixelSize));
 }
 
 FontMetrics Font::Metrics(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 512);
+    pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
     if (auto it = impl->metrics.find(pixelSize); it != impl->metrics.end()) return it->second;
     FontMetrics m;
     if (!impl->faces.empty())
@@ -414,7 +414,7 @@ FontMetrics Font::Metrics(int pixelSize) {
 
 int Font::Kerning(char32_t previous, char32_t code, int face, int pixelSize) {
     if (face < 0 || face >= static_cast<int>(impl->faces.size())) return 0;
-    TTF_Font* font = impl->Open(impl->faces[static_cast<std::size_t>(face)], std::clamp(pixelSize, 1, 512));
+    TTF_Font* font = impl->Open(impl->faces[static_cast<std::size_t>(face)], std::clamp(pixelSize, 1, MaxPixelSize));
     return font ? Ttf().kerningSizeGlyphs32(font, previous, code) : 0;
 }
 

@@ -77,6 +77,11 @@ private:
 
 class Font {
 public:
+    // The largest size drawn (larger texts are drawn at it and scaled): the tallest glyphs of
+    // either face (stacked accents, an integral sign) still fit an atlas page of
+    // GlyphAtlas::PageHeight rows at it; at 512 a capital with two accents did not, and drew
+    // nothing.
+    static constexpr int MaxPixelSize = 448;
     struct Impl;
     explicit Font(std::unique_ptr<Impl> impl);
     ~Font();
@@ -86,7 +91,7 @@ public:
     // False when no font file was found: such a font measures and draws nothing.
     bool Available() const;
     const std::string& Name() const;
-    // pixelSize is clamped to 1..512. The reference stays valid as long as the font.
+    // pixelSize is clamped to 1..MaxPixelSize. The reference stays valid as long as the font.
     const Glyph& GetGlyph(char32_t code, int pixelSize);
     FontMetrics Metrics(int pixelSize);
     // Extra pen movement between two glyphs of the same face, pixels (usually negative or 0).
