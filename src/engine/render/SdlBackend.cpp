@@ -38,7 +38,30 @@ void AddRows(std::vector<SdlBackend::CoveredRows>& set, SdlBackend::CoveredRows 
 
 } // namespace
 
-SdlBackend::SdlBackend(SDL_Renderer* target) : renderer(target) {}
+SdlBackend::SdlBackend(SDL_Renderer* target, UploadLayout layout) : renderer(target) {
+    SDL_RendererInfo info{};
+    if (layout == UploadLayout::Best && SDL_GetRendererInfo(renderer, &info) != 0) return;
+    const auto takes = [&info](std::uint32_t format) {
+        return std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) !=
+               info.texture_formats + info.num_texture_formats;
+    };
+    if (layout == UploadLayout::Swapped || (!takes(SDL_PIXELFORMAT_RGBA8888) && takes(SDL_PIXELFORMAT_ABGR8888))) {
+        uploadFormat = SDL_PIXELFORMAT_ABGR8888;
+        swapOnUpload = true;
+    }
+}
+
+bool SdlBackend::SendPixels(SDL_Texture* handle, const SDL_Rect* rect, const std::uint32_t* first, int width, int height,
+                            int pitch) {
+    if (!swapOnUpload) return SDL_UpdateTexture(handle, rect, first, pitch * 4) == 0;
+    swapped.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t* out = swapped.data();
+    for (int y = 0; y < height; ++y, out += width) {
+        const std::uint32_t* row = first + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+        for (int x = 0; x < width; ++x) out[x] = __builtin_bswap32(row[x]);
+    }
+    return SDL_UpdateTexture(handle, rect, swapped.data(), width * 4) == 0;
+}
 
 SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return nullptr;
@@ -52,7 +75,8 @@ SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {
         if (region.width <= 0 || region.height <= 0) return entry.handle.get();
         const SDL_Rect rect{region.x, region.y, region.width, region.height};
         const std::uint32_t* first = texture->Pixels().data() + static_cast<std::size_t>(region.y) * texture->Width() + region.x;
-        if (SDL_UpdateTexture(entry.handle.get(), &rect, first, texture->Width() * 4) == 0) return entry.handle.get();
+        if (SendPixels(entry.handle.get(), &rect, first, region.width, region.height, texture->Width()))
+            return entry.handle.get();
         Log::Error(std::string("[Render] texture upload failed: ") + SDL_GetError());
         entry.handle.reset();
         return nullptr;
@@ -63,7 +87,7 @@ SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {
     int w = 0, h = 0;
     if (!entry.handle || SDL_QueryTexture(entry.handle.get(), nullptr, nullptr, &w, &h) != 0 ||
         w != texture->Width() || h != texture->Height()) {
-        entry.handle.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
+        entry.handle.reset(SDL_CreateTexture(renderer, uploadFormat, SDL_TEXTUREACCESS_STATIC,
                                              texture->Width(), texture->Height()));
         if (!entry.handle) {
             Log::Error("[Render] cannot create a " + std::to_string(texture->Width()) + "x" +
@@ -72,8 +96,8 @@ SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {
         }
         SDL_SetTextureScaleMode(entry.handle.get(), SDL_ScaleModeLinear);
     }
-    // RGBA8888 is a packed 32-bit format, so 0xRRGGBBAA words go up as they are.
-    if (SDL_UpdateTexture(entry.handle.get(), nullptr, texture->Pixels().data(), texture->Width() * 4) != 0) {
+    if (!SendPixels(entry.handle.get(), nullptr, texture->Pixels().data(), texture->Width(), texture->Height(),
+                    texture->Width())) {
         Log::Error(std::string("[Render] texture upload failed: ") + SDL_GetError());
         entry.handle.reset();
         return nullptr;

@@ -37,7 +37,11 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 // belong to that renderer.
 class SdlBackend {
 public:
-    explicit SdlBackend(SDL_Renderer* target);
+    // How pixels go to the GPU: Best takes our 0xRRGGBBAA words as they are where the renderer
+    // supports that layout, and byte-swapped to ABGR8888 where it does not (OpenGL, OpenGL ES);
+    // Swapped always swaps (so tests can draw that path on the software renderer).
+    enum class UploadLayout : std::uint8_t { Best, Swapped };
+    explicit SdlBackend(SDL_Renderer* target, UploadLayout layout = UploadLayout::Best);
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -81,6 +85,9 @@ private:
     };
 
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    // Sends a rectangle of the texture's pixels (rows `pitch` words apart) to the GPU texture in
+    // the upload layout.
+    bool SendPixels(SDL_Texture* handle, const SDL_Rect* rect, const std::uint32_t* first, int width, int height, int pitch);
     // Reads back what is drawn so far, blurs it and draws it over the whole target.
     bool BlurSoFar(float size, int width, int height);
     void DropDeadTextures();
@@ -112,6 +119,13 @@ private:
 
     SDL_Renderer* renderer;
     std::unordered_map<std::uint64_t, CachedTexture> cache;
+    // Our pixels are 0xRRGGBBAA words. GPU renderers do not take that layout, and SDL would convert
+    // every upload on its slow generic path (2.5 times the whole upload's time under Mesa's
+    // software OpenGL): the words go byte-swapped instead, as ABGR8888, which is GL's own
+    // RGBA-bytes layout.
+    std::uint32_t uploadFormat = SDL_PIXELFORMAT_RGBA8888;
+    bool swapOnUpload = false;
+    std::vector<std::uint32_t> swapped; // scratch for byte-swapped uploads
     std::vector<SDL_Vertex> vertices; // scratch, reused between batches
     std::vector<int> indices;
     std::vector<std::uint8_t> clipped;
