@@ -70,6 +70,8 @@ struct ScratchFolder {
 // Who the application is: its data folder and usage name, and its window title.
 constexpr const char* AppName = "ronin-rush";
 constexpr const char* AppTitle = "Ronin Rush: Night Sentinel";
+constexpr int WindowWidth = 1280;
+constexpr int WindowHeight = 720;
 
 int main(int argc, char** argv) {
     // One malloc arena for every thread. The helper threads (sound renders, the mixer, the
@@ -213,15 +215,18 @@ int main(int argc, char** argv) {
             if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
             PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds), engine.Store());
         } else {
-            // The launch's records and the scene build on a helper thread while the window
-            // opens: opening is mostly the display server and the driver compiling its shaders,
-            // and neither touches the store or the scene. Nothing else runs meanwhile; the
-            // window tells Screen its size once the build (which reads Screen) is done.
-            auto build = std::async(std::launch::async, [&engine, &builder, &recordLaunch] {
+            // The launch's records, the scene build and the first frame (all but drawing it) on a
+            // helper thread while the window opens: opening is mostly the display server and the
+            // driver, and neither touches the store or the scene. Nothing else runs meanwhile; the
+            // window tells Screen its size once that is done (the frame was laid out for the size
+            // the window was asked for, and is built again if it came out otherwise).
+            engine::Window::StartVideo(); // before the helper thread
+            auto build = std::async(std::launch::async, [&engine, &builder, &recordLaunch, fixedStep] {
                 recordLaunch();
                 engine.LoadScene(builder);
+                engine::FrameLoop::StepFirstFrameAhead(engine, WindowWidth, WindowHeight, fixedStep);
             });
-            auto window = engine::Window::Open(AppTitle, 1280, 720, false);
+            auto window = engine::Window::Open(AppTitle, WindowWidth, WindowHeight, false);
             build.get(); // a broken item catalogue throws here, as it did before the window
             if (window) window->ReportToScreen();
             if (!window) {

@@ -17,6 +17,9 @@ constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // The picture keeps its proportions between these; beyond them SDL letterboxes.
 constexpr double NarrowestAspect = 4.0 / 3.0;
 constexpr double WidestAspect = 21.0 / 9.0;
+// Of the video subsystem that StartVideo starts and the last window's destructor stops.
+enum class Video { NotStarted, Started, Failed };
+Video video = Video::NotStarted;
 }
 
 struct Window::Impl {
@@ -89,13 +92,9 @@ struct Window::Impl {
         SDL_GetWindowSize(window.get(), &w, &h);
         // Until the window reports, the scene may still be building on another thread and setting
         // its request; the report computes the size again with it.
-        const int requested = report ? Screen::RequestedWidth() : 0;
-        logicalWidth = requested > 0 ? requested : 1280;
-        // The height follows the window's shape, within the aspects the screens are laid out for.
-        const double aspect = (w > 0 && h > 0) ? std::clamp(static_cast<double>(w) / h, NarrowestAspect, WidestAspect)
-                                               : 16.0 / 9.0;
-        logicalHeight = static_cast<int>(std::lround(logicalWidth / aspect));
-        if (logicalHeight < 1) logicalHeight = 1;
+        const LogicalSize size = LogicalSizeFor(w, h, report ? Screen::RequestedWidth() : 0);
+        logicalWidth = size.width;
+        logicalHeight = size.height;
         SDL_RenderSetLogicalSize(renderer.get(), logicalWidth, logicalHeight);
         if (report) Screen::SetSize(logicalWidth, logicalHeight);
     }
@@ -126,13 +125,15 @@ Window::~Window() {
     impl.reset();
     if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(Subsystems);
+    video = Video::NotStarted;
 }
 
 bool Window::ShowError(const std::string& title, const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool reportToScreen) {
+bool Window::StartVideo() {
+    if (video != Video::NotStarted) return video == Video::Started;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Touches and the mouse each arrive once, as themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -140,8 +141,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(Subsystems) != 0) {
         Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
-        return nullptr;
+        video = Video::Failed;
+        return false;
     }
+    video = Video::Started;
+    return true;
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, bool reportToScreen) {
+    if (!StartVideo()) return nullptr;
     std::unique_ptr<Window> result(new Window());
     Impl& w = *result->impl;
     w.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
@@ -167,6 +175,17 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     Log::Info(std::string("[Window] ") + std::to_string(w.logicalWidth) + "x" + std::to_string(w.logicalHeight) +
               " logical pixels, renderer " + (info.name ? info.name : "?"));
     return result;
+}
+
+Window::LogicalSize Window::LogicalSizeFor(int windowWidth, int windowHeight, int requestedWidth) {
+    LogicalSize size;
+    size.width = requestedWidth > 0 ? requestedWidth : 1280;
+    // The height follows the window's shape, within the aspects the screens are laid out for.
+    const double aspect = (windowWidth > 0 && windowHeight > 0)
+                              ? std::clamp(static_cast<double>(windowWidth) / windowHeight, NarrowestAspect, WidestAspect)
+                              : 16.0 / 9.0;
+    size.height = std::max(1, static_cast<int>(std::lround(size.width / aspect)));
+    return size;
 }
 
 void Window::ReportToScreen() {

@@ -26,7 +26,19 @@ public:
     // false the window leaves Screen (its size, the vertical sync it asks for) alone until
     // ReportToScreen(): the scene may be building on another thread meanwhile, reading them.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, bool reportToScreen = true);
+    // Starts the platform's video and events, once (Open does it when this was not called).
+    // Call it before the program starts a second thread: SDL's X11 set-up reads the keyboard's
+    // compose table (half a megabyte) a character at a time through stdio, and stdio and malloc
+    // take a lock on every call once a process has two threads (6 ms more here). False, logged,
+    // when there is no display; Open then fails too.
+    static bool StartVideo();
     void ReportToScreen();
+    // The logical size a window of this many pixels has for a requested logical width (0: the
+    // default), as it reports it.
+    struct LogicalSize {
+        int width = 0, height = 0;
+    };
+    static LogicalSize LogicalSizeFor(int windowWidth, int windowHeight, int requestedWidth);
     // Game controllers are optional, and their subsystem takes a few milliseconds to scan the
     // devices: the application starts them once the first frame is up. Once only.
     void StartControllers();

@@ -137,9 +137,17 @@ void RenderSystem::PrepareFrame(int width, int height) {
     PaintNewPictures(frame);
 }
 
+void RenderSystem::PrepareAhead(int width, int height) {
+    PrepareFrame(width, height);
+    preparedWidth = width;
+    preparedHeight = height;
+}
+
 void RenderSystem::Present() {
+    const bool prepared = window && preparedWidth == window->LogicalWidth() && preparedHeight == window->LogicalHeight();
+    preparedWidth = preparedHeight = 0;
     if (!window) return;
-    PrepareFrame(window->LogicalWidth(), window->LogicalHeight());
+    if (!prepared) PrepareFrame(window->LogicalWidth(), window->LogicalHeight());
     window->Present(frame, frame.view.background);
     lastBatchCount = window->DrawnBatchCount();
 }

@@ -65,6 +65,9 @@ public:
     Window* AttachedWindow() const { return window; }
     // Step 9 of the frame: draw to the window, if attached.
     void Present();
+    // Builds the next frame's draw list (and paints its new pictures) now, for a target of this
+    // size: the next Present draws it if the window has that logical size.
+    void PrepareAhead(int width, int height);
     // Renders one frame offscreen at this size and writes it as PNG. False (logged) on failure.
     bool RenderToPng(const std::filesystem::path& file, int width, int height);
     // Renders one frame offscreen into pixels laid out like Texture's (0xRRGGBBAA, rows from
@@ -95,6 +98,8 @@ private:
     Lighting lighting;
     Window* window = nullptr;
     int lastBatchCount = 0;
+    int preparedWidth = 0; // of the frame PrepareAhead built; 0: none
+    int preparedHeight = 0;
     DrawList frame;
 };
 

@@ -29,8 +29,10 @@ Engine* current = nullptr;
 
 using ProfileClock = std::chrono::steady_clock;
 
+} // namespace
+
 // Adds the time since the last mark to one part of the profile; does nothing when off.
-class StepTimer {
+class Engine::StepTimer {
 public:
     StepTimer(StepProfile& sums, bool enabled) : profile(sums), on(enabled) {
         if (on) last = ProfileClock::now();
@@ -47,7 +49,6 @@ private:
     bool on;
     ProfileClock::time_point last{};
 };
-} // namespace
 
 const char* StepProfile::Name(int part) {
     static constexpr const char* names[PartCount] = {"Start",   "Update",     "routines",  "animation",  "physics",
@@ -132,6 +133,31 @@ void Engine::Reload() {
 
 void Engine::Step(float unscaledDelta, double realtimeNow) {
     StepTimer timer(profile, profiling);
+    if (steppedAhead)
+        steppedAhead = false;
+    else
+        Simulate(unscaledDelta, realtimeNow, timer);
+    if (!options.headless) render->Present(); // 9
+    audio->Update();
+    scene.RemoveDestroyed(); // 10
+    timer.Mark(StepProfile::Other);
+    if (store.HasPendingChanges()) store.Flush(); // 11
+    timer.Mark(StepProfile::StoreFlush);
+    if (reloadRequested && builder) Reload(); // 12
+    timer.Mark(StepProfile::Other);
+    if (profiling) ++profile.frames;
+}
+
+void Engine::StepAhead(float unscaledDelta, double realtimeNow, int width, int height) {
+    if (steppedAhead) return;
+    StepTimer timer(profile, profiling);
+    Simulate(unscaledDelta, realtimeNow, timer);
+    if (!options.headless) render->PrepareAhead(width, height);
+    timer.Mark(StepProfile::Other);
+    steppedAhead = true;
+}
+
+void Engine::Simulate(float unscaledDelta, double realtimeNow, StepTimer& timer) {
     simulatedClock += unscaledDelta;
     Time::Advance(unscaledDelta, realtimeNow < 0.0 ? simulatedClock : realtimeNow); // 1
     Input::BeginFrame();                                                          // 2
@@ -155,15 +181,6 @@ void Engine::Step(float unscaledDelta, double realtimeNow) {
     timer.Mark(StepProfile::Physics);
     scene.RunLateUpdates(); // 8
     timer.Mark(StepProfile::LateUpdate);
-    if (!options.headless) render->Present(); // 9
-    audio->Update();
-    scene.RemoveDestroyed(); // 10
-    timer.Mark(StepProfile::Other);
-    if (store.HasPendingChanges()) store.Flush(); // 11
-    timer.Mark(StepProfile::StoreFlush);
-    if (reloadRequested && builder) Reload(); // 12
-    timer.Mark(StepProfile::Other);
-    if (profiling) ++profile.frames;
 }
 
 void Engine::SetPaused(bool paused) {

@@ -99,6 +99,12 @@ public:
     // Runs one frame of unscaledDelta seconds. realtimeNow is the real clock (headless runs pass
     // the simulated clock); a negative value means "the simulated clock".
     void Step(float unscaledDelta, double realtimeNow = -1.0);
+    // Runs steps 1 to 8 of the next frame now and builds its picture for a target of width x
+    // height, without drawing it; the next Step draws that frame (built again if the window has
+    // another size by then) and finishes it, and its own delta is not used. The window's first
+    // frame is stepped so on the scene build's thread while the window is still opening.
+    // Once until the next Step.
+    void StepAhead(float unscaledDelta, double realtimeNow, int width, int height);
 
     // Application events from the platform: sent to every live component. Pausing also flushes
     // the store so nothing is lost while the game sits in the background.
@@ -113,6 +119,9 @@ public:
     bool QuitRequested() const { return quitRequested; }
 
 private:
+    class StepTimer;
+    // Steps 1 to 8 of the frame.
+    void Simulate(float unscaledDelta, double realtimeNow, StepTimer& timer);
     void Reload();
 
     Options options;
@@ -136,6 +145,7 @@ private:
     bool reloadRequested = false;
     bool quitRequested = false;
     bool profiling = false;
+    bool steppedAhead = false;
     StepProfile profile;
 };
 

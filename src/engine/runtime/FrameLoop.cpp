@@ -100,6 +100,14 @@ RunSummary FrameLoop::RunWindowed(Engine& engine, Window& window, double seconds
     return summary;
 }
 
+void FrameLoop::StepFirstFrameAhead(Engine& engine, int windowWidth, int windowHeight, float fixedFrameTime) {
+    const Window::LogicalSize size = Window::LogicalSizeFor(windowWidth, windowHeight, Screen::RequestedWidth());
+    Screen::SetSize(size.width, size.height);
+    // RunWindowed's first frame: no time has passed on its clock yet.
+    engine.StepAhead(fixedFrameTime > 0.0f ? fixedFrameTime : 0.0f, fixedFrameTime > 0.0f ? -1.0 : 0.0, size.width,
+                     size.height);
+}
+
 bool FrameLoop::Screenshot(Engine& engine, const std::filesystem::path& file, double at, int width, int height) {
     Screen::SetSize(width, height);
     RunHeadless(engine, at);

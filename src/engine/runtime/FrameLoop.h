@@ -30,6 +30,11 @@ public:
     // device, which loads its library and starts the sound renders) waits for it.
     static RunSummary RunWindowed(Engine& engine, Window& window, double seconds = 0.0, float fixedFrameTime = 0.0f,
                                   const std::function<void()>& afterFirstFrame = {});
+    // Steps RunWindowed's first frame ahead (Engine::StepAhead), as RunWindowed would step it,
+    // for a window of windowWidth x windowHeight pixels, and reports that window's logical size to
+    // Screen. Run it where the scene was built, before the window reports: the window's opening
+    // takes far longer than the scene build, and its first frame then only has to be drawn.
+    static void StepFirstFrameAhead(Engine& engine, int windowWidth, int windowHeight, float fixedFrameTime = 0.0f);
     // Simulates `at` seconds headless, then renders one frame offscreen to a PNG.
     static bool Screenshot(Engine& engine, const std::filesystem::path& file, double at, int width = 1280,
                            int height = 720);
