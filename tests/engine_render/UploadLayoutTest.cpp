@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SdlBackend.h"
@@ -13,41 +15,53 @@ namespace engine::testing {
 namespace {
 
 constexpr int W = 64;
-constexpr int H = 36;
-constexpr int Side = 8;
+constexpr int H = 32;
+// Large enough to go up in several bands of rows.
+constexpr int TextureWidth = 256;
+constexpr int TextureHeight = 256;
+constexpr std::uint32_t Top = 0x204080FFu;
+constexpr std::uint32_t Bottom = 0x80C020FFu;
+constexpr std::uint32_t Edited = 0xC0600CFFu;
 
-// Draws the texture over the whole target with the given upload layout: first as it is, then
-// after a 4x4 block in its top-left corner is edited in place. Returns both frames.
+// Draws the texture over the whole target with the given upload layout: first as it is (its top
+// half one colour, its bottom half another), then after its lower right quarter is edited in
+// place. Returns both frames.
 std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> DrawBoth(SdlBackend::UploadLayout layout) {
     Screen::SetSize(1280, 720);
     SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA8888));
     SdlRendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     EXPECT_TRUE(renderer);
     SdlBackend backend(renderer.get(), layout);
-    const auto texture = Texture::Create(Side, Side, std::vector<std::uint32_t>(Side * Side, 0x204080FFu));
+    std::vector<std::uint32_t> pixels(TextureWidth * TextureHeight, Top);
+    std::fill(pixels.begin() + TextureWidth * TextureHeight / 2, pixels.end(), Bottom);
+    const auto texture = Texture::Create(TextureWidth, TextureHeight, std::move(pixels));
     DrawList list;
     list.AddScreenRect({0, 0}, {1280, 720}, Color::White(), texture);
     const auto grab = [&] {
         backend.Draw(list, W, H, Color::Black());
         SDL_RenderPresent(renderer.get());
-        const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels);
-        return std::vector<std::uint32_t>(pixels, pixels + W * H);
+        const auto* drawn = static_cast<const std::uint32_t*>(surface->pixels);
+        return std::vector<std::uint32_t>(drawn, drawn + W * H);
     };
     auto before = grab();
     std::uint32_t* edit = texture->EditPixels();
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) edit[y * Side + x] = 0xC0600CFFu;
-    texture->MarkChanged({0, 0, 4, 4});
+    for (int y = TextureHeight / 2; y < TextureHeight; ++y)
+        for (int x = TextureWidth / 2; x < TextureWidth; ++x) edit[y * TextureWidth + x] = Edited;
+    texture->MarkChanged({TextureWidth / 2, TextureHeight / 2, TextureWidth / 2, TextureHeight / 2});
     return {std::move(before), grab()};
 }
+
+std::uint32_t At(const std::vector<std::uint32_t>& frame, int x, int y) { return frame[static_cast<std::size_t>(y * W + x)]; }
 
 TEST(UploadLayoutTest, SwappedUploadsDrawTheSameColoursAsNativeOnes) {
     const auto native = DrawBoth(SdlBackend::UploadLayout::Best);
     const auto swapped = DrawBoth(SdlBackend::UploadLayout::Swapped);
-    // Away from the edited block's filtered edge: the picture's colour, and the edit's.
-    EXPECT_EQ(native.first[(H / 2) * W + W / 2], 0x204080FFu);
-    EXPECT_EQ(native.second[2 * W + 2], 0xC0600CFFu);
-    EXPECT_EQ(native.second[(H - 2) * W + W - 2], 0x204080FFu);
+    // Away from the filtered edges: each half's colour, and the edit's.
+    EXPECT_EQ(At(native.first, W / 2, 4), Top);
+    EXPECT_EQ(At(native.first, W / 2, H - 4), Bottom);
+    EXPECT_EQ(At(native.second, W - 4, H - 4), Edited);
+    EXPECT_EQ(At(native.second, 4, H - 4), Bottom);
+    EXPECT_EQ(At(native.second, W - 4, 4), Top);
     EXPECT_EQ(swapped.first, native.first);
     EXPECT_EQ(swapped.second, native.second);
 }

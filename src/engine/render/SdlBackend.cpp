@@ -18,6 +18,8 @@ SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte
 
 constexpr int SweepInterval = 60;
 constexpr std::uint32_t BlurLayout = SDL_PIXELFORMAT_ARGB8888;
+// Pixels byte-swapped for one upload call at most: 64 KB of scratch.
+constexpr int SwapBandWords = 16384;
 // How far inside a covering layer's edge a farther batch is left out: the two overlap by a
 // pixel, so rounding in the rasteriser can never open a gap between them.
 constexpr float CoverMargin = 1.0f;
@@ -54,13 +56,21 @@ SdlBackend::SdlBackend(SDL_Renderer* target, UploadLayout layout) : renderer(tar
 bool SdlBackend::SendPixels(SDL_Texture* handle, const SDL_Rect* rect, const std::uint32_t* first, int width, int height,
                             int pitch) {
     if (!swapOnUpload) return SDL_UpdateTexture(handle, rect, first, pitch * 4) == 0;
-    swapped.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::uint32_t* out = swapped.data();
-    for (int y = 0; y < height; ++y, out += width) {
-        const std::uint32_t* row = first + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-        for (int x = 0; x < width; ++x) out[x] = __builtin_bswap32(row[x]);
+    // In bands of rows, so the scratch stays small (the glyph atlas alone is 2 MB).
+    const SDL_Rect whole = rect ? *rect : SDL_Rect{0, 0, width, height};
+    const int bandRows = std::max(1, SwapBandWords / std::max(width, 1));
+    swapped.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(bandRows, height)));
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = std::min(bandRows, height - top);
+        std::uint32_t* out = swapped.data();
+        for (int y = top; y < top + rows; ++y, out += width) {
+            const std::uint32_t* row = first + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+            for (int x = 0; x < width; ++x) out[x] = __builtin_bswap32(row[x]);
+        }
+        const SDL_Rect band{whole.x, whole.y + top, width, rows};
+        if (SDL_UpdateTexture(handle, &band, swapped.data(), width * 4) != 0) return false;
     }
-    return SDL_UpdateTexture(handle, rect, swapped.data(), width * 4) == 0;
+    return true;
 }
 
 SDL_Texture* SdlBackend::Upload(const std::shared_ptr<Texture>& texture) {

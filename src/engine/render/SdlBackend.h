@@ -125,7 +125,7 @@ private:
     // RGBA-bytes layout.
     std::uint32_t uploadFormat = SDL_PIXELFORMAT_RGBA8888;
     bool swapOnUpload = false;
-    std::vector<std::uint32_t> swapped; // scratch for byte-swapped uploads
+    std::vector<std::uint32_t> swapped; // scratch for byte-swapped uploads, a band of rows
     std::vector<SDL_Vertex> vertices; // scratch, reused between batches
     std::vector<int> indices;
     std::vector<std::uint8_t> clipped;
