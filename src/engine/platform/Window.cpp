@@ -139,6 +139,12 @@ bool Window::StartVideo() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // OpenGL's fixed pipeline draws everything the game draws (coloured and textured triangles,
+    // blended, added or opaque) with the same pixels as SDL's shaders, and SDL compiles all
+    // fourteen of its shader programs (the video formats' among them) when the renderer is made:
+    // 6 ms of the first frame under Mesa's software OpenGL, for two programs used. Other
+    // renderers (OpenGL ES on phones) do not read this.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     if (SDL_InitSubSystem(Subsystems) != 0) {
         Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
         video = Video::Failed;
