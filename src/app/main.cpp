@@ -70,6 +70,7 @@ struct ScratchFolder {
 // Who the application is: its data folder and usage name, and its window title.
 constexpr const char* AppName = "ronin-rush";
 constexpr const char* AppTitle = "Ronin Rush: Night Sentinel";
+constexpr const char* NoDisplayMessage = "ronin-rush: no display could be opened; try --headless --seconds N\n";
 constexpr int WindowWidth = 1280;
 constexpr int WindowHeight = 720;
 
@@ -214,13 +215,15 @@ int main(int argc, char** argv) {
             double seconds = options.seconds;
             if (replay && seconds <= 0.0) seconds = replay->EndFrame() * static_cast<double>(engine::FrameLoop::HeadlessFrameTime);
             PrintSummary(engine::FrameLoop::RunHeadless(engine, seconds), engine.Store());
+        } else if (!engine::Window::StartVideo()) { // before the helper thread below
+            std::fputs(NoDisplayMessage, stderr);
+            status = 1;
         } else {
             // The launch's records, the scene build and the first frame (all but drawing it) on a
             // helper thread while the window opens: opening is mostly the display server and the
             // driver, and neither touches the store or the scene. Nothing else runs meanwhile; the
             // window tells Screen its size once that is done (the frame was laid out for the size
             // the window was asked for, and is built again if it came out otherwise).
-            engine::Window::StartVideo(); // before the helper thread
             auto build = std::async(std::launch::async, [&engine, &builder, &recordLaunch, fixedStep] {
                 recordLaunch();
                 engine.LoadScene(builder);
@@ -230,7 +233,7 @@ int main(int argc, char** argv) {
             build.get(); // a broken item catalogue throws here, as it did before the window
             if (window) window->ReportToScreen();
             if (!window) {
-                std::fprintf(stderr, "ronin-rush: no display could be opened; try --headless --seconds N\n");
+                std::fputs(NoDisplayMessage, stderr);
                 status = 1;
             } else {
                 double seconds = options.seconds;

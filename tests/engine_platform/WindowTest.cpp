@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -186,6 +190,29 @@ TEST_F(WindowTest, AResizedWindowKeepsThePicturesProportionsWithinItsLimits) {
         EXPECT_EQ(window->LogicalHeight(), c.logicalHeight) << c.w << "x" << c.h;
         EXPECT_EQ(Screen::Height(), c.logicalHeight);
     }
+}
+
+// Without a display SDL falls back to its offscreen driver, where the game would play on unseen
+// and heard; the window must not open there unless that driver was asked for.
+TEST(WindowDisplayTest, NoDisplayMeansNoWindowRatherThanAnUnseenOne) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    auto window = Window::Open("test", 320, 200);
+    if (window) {
+        // A machine with a display of its own may still show one.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        EXPECT_NE(driver, "offscreen");
+        EXPECT_NE(driver, "dummy");
+    }
+    window.reset();
+    for (const auto& [name, value] : saved)
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+    Screen::Reset();
 }
 
 } // namespace

@@ -17,9 +17,8 @@ constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // The picture keeps its proportions between these; beyond them SDL letterboxes.
 constexpr double NarrowestAspect = 4.0 / 3.0;
 constexpr double WidestAspect = 21.0 / 9.0;
-// Of the video subsystem that StartVideo starts and the last window's destructor stops.
-enum class Video { NotStarted, Started, Failed };
-Video video = Video::NotStarted;
+// StartVideo started the video subsystem, and no window's destructor has stopped it since.
+bool videoStarted = false;
 }
 
 struct Window::Impl {
@@ -125,7 +124,7 @@ Window::~Window() {
     impl.reset();
     if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(Subsystems);
-    video = Video::NotStarted;
+    videoStarted = false;
 }
 
 bool Window::ShowError(const std::string& title, const std::string& message) {
@@ -133,7 +132,7 @@ bool Window::ShowError(const std::string& title, const std::string& message) {
 }
 
 bool Window::StartVideo() {
-    if (video != Video::NotStarted) return video == Video::Started;
+    if (videoStarted) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Touches and the mouse each arrive once, as themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -147,10 +146,17 @@ bool Window::StartVideo() {
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     if (SDL_InitSubSystem(Subsystems) != 0) {
         Log::Error(std::string("[Window] cannot start video: ") + SDL_GetError());
-        video = Video::Failed;
         return false;
     }
-    video = Video::Started;
+    // With no display SDL falls back to drivers that show nothing: the game would play on unseen
+    // (and heard). Only when somebody asked for one (SDL_VIDEODRIVER) is that what they want.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy")) {
+        Log::Error("[Window] no display to show a window on (SDL found only its " + driver + " video driver)");
+        SDL_QuitSubSystem(Subsystems);
+        return false;
+    }
+    videoStarted = true;
     return true;
 }
 

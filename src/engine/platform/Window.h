@@ -30,7 +30,8 @@ public:
     // Call it before the program starts a second thread: SDL's X11 set-up reads the keyboard's
     // compose table (half a megabyte) a character at a time through stdio, and stdio and malloc
     // take a lock on every call once a process has two threads (6 ms more here). False, logged,
-    // when there is no display; Open then fails too.
+    // when there is no display to show a window on (SDL's offscreen and dummy drivers count only
+    // when asked for with SDL_VIDEODRIVER); Open then fails too.
     static bool StartVideo();
     void ReportToScreen();
     // The logical size a window of this many pixels has for a requested logical width (0: the
