@@ -150,7 +150,8 @@ bool Window::StartVideo() {
     }
     // With no display SDL falls back to drivers that show nothing: the game would play on unseen
     // (and heard). Only when somebody asked for one (SDL_VIDEODRIVER) is that what they want.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
     if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy")) {
         Log::Error("[Window] no display to show a window on (SDL found only its " + driver + " video driver)");
         SDL_QuitSubSystem(Subsystems);
